@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+class QDate;
+class QDateTime;
+class QTime;
+
+namespace platform {
+
+// Whole days since 1899-12-30 00:00 local time plus the fraction of the day.
+using DateTime = double;
+
+inline constexpr double HundredthsPerDay = 8'640'000.0;
+
+DateTime Now();
+
+// Tests replace the system clock; an empty function restores it.
+void SetClock(std::function<DateTime()> clock);
+
+DateTime ToDateTime(const QDateTime& dateTime);
+
+// Plain calendar arithmetic, no time zone: the value already is local time.
+QDate DatePart(DateTime value);
+QTime TimePart(DateTime value);
+
+// 1 = Sunday ... 7 = Saturday.
+int DayOfWeek(DateTime value);
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Text.h"
+
+#include <stdexcept>
+
+namespace platform {
+
+// The errors an event handler may raise; the default error report in
+// Application shows their message, nothing else catches them.
+class PlatformError : public std::runtime_error {
+public:
+    explicit PlatformError(const Text& message) : std::runtime_error(message) {}
+    Text Message() const { return what(); }
+};
+
+class ConvertError : public PlatformError {
+public:
+    using PlatformError::PlatformError;
+};
+
+class InOutError : public PlatformError {
+public:
+    explicit InOutError(int code);
+    int Code() const { return code_; }
+
+    // Input/output error codes the settings file reports.
+    static constexpr int FileNotFound = 2;
+    static constexpr int PathNotFound = 3;
+    static constexpr int TooManyOpenFiles = 4;
+    static constexpr int AccessDenied = 5;
+    static constexpr int InvalidDrive = 15;
+    static constexpr int DiskFull = 101;
+
+    // Maps a POSIX errno value onto the codes above; other values pass through.
+    static InOutError FromErrno(int errnoValue);
+
+private:
+    int code_;
+};
+
+Text InOutErrorMessage(int code);
+
+[[noreturn]] void RaiseInvalidInteger(const Text& text);
+[[noreturn]] void RaiseInvalidFloat(const Text& text);
+
+} // namespace platform

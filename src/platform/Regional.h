@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Clock.h"
+#include "Text.h"
+
+#include <QLocale>
+
+namespace platform {
+
+// The regional settings the program's texts follow: the short date format, the
+// long time format (hours, minutes, seconds, no time zone) and the decimal
+// separator. Taken from the system locale unless a test pins another one.
+class Regional {
+public:
+    explicit Regional(const QLocale& locale);
+
+    static const Regional& Current();
+    static void SetLocale(const QLocale& locale);
+
+    char DecimalSeparator() const { return decimalSeparator_; }
+    Text DateText(DateTime value) const;
+    Text TimeText(DateTime value) const;
+
+private:
+    QLocale locale_;
+    QString shortDateFormat_;
+    QString longTimeFormat_;
+    char decimalSeparator_;
+};
+
+} // namespace platform

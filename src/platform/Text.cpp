@@ -1,0 +1,28 @@
+#include "Text.h"
+
+#include <QList>
+
+namespace platform {
+
+Text Cut255(Text text)
+{
+    if (text.size() > MaxTextLength)
+        text.resize(MaxTextLength);
+    return text;
+}
+
+QString ToQString(const Text& text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+Text FromQString(const QString& text)
+{
+    Text result;
+    result.reserve(std::size_t(text.size()));
+    for (const uint c : text.toUcs4())
+        result.push_back(c <= 0xFF ? char(c) : '?');
+    return result;
+}
+
+} // namespace platform

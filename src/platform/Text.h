@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace platform {
+
+// The program's texts are bytes of the Latin-1 code page, at most 255 of them
+// wherever a text is stored; QString is only used at the widgets' edge.
+using Text = std::string;
+
+inline constexpr std::size_t MaxTextLength = 255;
+
+Text Cut255(Text text);
+
+QString ToQString(const Text& text);
+
+// Characters outside Latin-1 become "?", one per character.
+Text FromQString(const QString& text);
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Text.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The stopwatch total and the instant up to which it has counted. Whether it
+// counts is the text of the counting flag label, not a value here.
+struct StopwatchState {
+    double ElapsedHundredths = 0;
+    platform::DateTime LastTickTime = 0;
+};
+
+inline constexpr double SpeedOfSound = 340.29205; // metres per second
+
+inline const platform::Text ReadyCaption = "Click when &Lightning Flashes";
+inline const platform::Text TimingCaption = "Click When &Thunder Rolls";
+inline const platform::Text ResultCaption = "&Reset for Next Lighting Measurement";
+inline const platform::Text CountingFlag = "GO";
+inline const platform::Text StoppedFlag = "STOP";
+inline const platform::Text NoDistance = " 0";
+inline const platform::Text ReadyHint = "Multi-function button to Start / Stop / Resume the Stop Watch.";
+
+struct MeasurementControls {
+    QPushButton& Start_Stop_Resume_Button;
+    QLabel& Control_Label;
+    QLineEdit& Storm_Distance_Kilometers_Edit;
+    QLineEdit& Last_Storm_Distance_Kilometers_Edit;
+    QLineEdit& Storm_Move_Direction_Edit;
+};
+
+double StormDistanceKilometers(double elapsedHundredths);
+platform::Text DistanceText(double kilometers);
+
+// One click of the measurement button: start, stop or reset, chosen by the
+// button's caption.
+void Start_Stop_Resume_ButtonClick(const MeasurementControls& controls, StopwatchState& state);
