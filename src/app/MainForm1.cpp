@@ -3,6 +3,8 @@
 #include "commands/About_p.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "stopwatch/ClockTick.h"
+#include "text/TextHelpers.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -257,7 +259,11 @@ void TMainForm1::ApplyProductTexts()
     AboutBox->ApplyProductTexts(ProductText);
 }
 
-void TMainForm1::Timer1Timer() {}
+void TMainForm1::Timer1Timer()
+{
+    ::Timer1Timer({*Control_Label, *Date_Time_Edit, *Copy_Edit_Box, *Elapsed_Time_In_Sec_Edit},
+                  Stopwatch, DateTimeLines);
+}
 
 void TMainForm1::Start_Stop_Resume_ButtonClick()
 {
@@ -267,7 +273,10 @@ void TMainForm1::Start_Stop_Resume_ButtonClick()
                                     Stopwatch);
 }
 
-void TMainForm1::Copy_Elapsed_Time_To_Clipboard_OptionClick() {}
+void TMainForm1::Copy_Elapsed_Time_To_Clipboard_OptionClick()
+{
+    CopyEditToClipboard(*Copy_Edit_Box);
+}
 
 void TMainForm1::Exit1Click()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "stopwatch/MeasurementCycle.h"
+#include "stopwatch/ClockTick.h"
 
 class QAction;
 class QLabel;
@@ -46,6 +46,7 @@ public:
     QAction* About1;
 
     StopwatchState Stopwatch;
+    DateTimeLineCache DateTimeLines;
 
 protected:
     void FormShow() override;

@@ -69,14 +69,9 @@ double StrToFloat(const Text& text)
 
     double value = 0;
     const auto [last, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        // An underflow reads as zero; only an overflow is no valid number.
-        if (std::fabs(value) > 1.0)
-            RaiseInvalidFloat(text);
-        value = 0;
-    } else if (error != std::errc() || last != plain.data() + plain.size()) {
+    // Past the range of a double either way is no valid number either.
+    if (error != std::errc() || last != plain.data() + plain.size())
         RaiseInvalidFloat(text);
-    }
     return value;
 }
 

@@ -1,0 +1,95 @@
+#include "ClockTick.h"
+
+#include "platform/Controls.h"
+#include "platform/Conversions.h"
+#include "platform/Regional.h"
+#include "text/TextHelpers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+#include <cmath>
+
+using platform::Text;
+
+namespace {
+
+constexpr std::int64_t HundredthsPerDay = 8'640'000;
+constexpr std::int64_t MaxShownHundredths = 65'536 * HundredthsPerDay - 1;
+
+} // namespace
+
+Text TwoDigits(std::uint16_t n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+Text DayAbbreviation(platform::DateTime value)
+{
+    static const char* const Days[] = {"Sun", "Mon", "Tue", "Wed", "Thr", "Fri", "Sat"};
+    return Days[platform::DayOfWeek(value) - 1];
+}
+
+Text ElapsedToText(std::int64_t hundredths)
+{
+    const std::int64_t h = hundredths < 0 ? -hundredths : hundredths;
+    const auto days = std::uint16_t(h / HundredthsPerDay);
+    const auto hours = std::uint16_t(h / 360'000 % 24);
+    const auto minutes = std::uint16_t(h / 6'000 % 60);
+    const auto seconds = std::uint16_t(h / 100 % 60);
+    const auto rest = std::uint16_t(h % 100);
+    return Text(hundredths < 0 ? " -" : " ") + TwoDigits(days) + "." + TwoDigits(hours) + ":" +
+           TwoDigits(minutes) + ":" + TwoDigits(seconds) + "." + TwoDigits(rest);
+}
+
+Text ElapsedSecondsText(std::int64_t hundredths)
+{
+    return " " + platform::FloatToFixed(double(hundredths) / 100, 2);
+}
+
+std::int64_t WholeHundredths(double elapsedHundredths)
+{
+    if (std::isnan(elapsedHundredths))
+        return 0;
+    const double limit = double(MaxShownHundredths);
+    return std::int64_t(std::clamp(elapsedHundredths, -limit, limit));
+}
+
+Text DateTimeLine(platform::DateTime value)
+{
+    const auto& regional = platform::Regional::Current();
+    const Text line = " " + DayAbbreviation(value) + ", " + regional.DateText(value) + " @ " +
+                      regional.TimeText(value);
+    return ReplaceAll(line, " 0:", " 00:");
+}
+
+const Text& DateTimeLineCache::LineFor(platform::DateTime value)
+{
+    // Keyed like the time text itself: rounded to the millisecond, then whole seconds.
+    const std::int64_t thisSecond = std::llround(value * 86'400'000.0) / 1000;
+    if (thisSecond != second) {
+        second = thisSecond;
+        line = DateTimeLine(value);
+    }
+    return line;
+}
+
+void Timer1Timer(const TickControls& c, StopwatchState& state, DateTimeLineCache& cache)
+{
+    platform::DateTime shown;
+    if (platform::TextOf(c.Control_Label) != CountingFlag) {
+        shown = platform::Now();
+    } else {
+        // One reading serves both the increment and the new mark, so no instant
+        // between two ticks goes uncounted.
+        const platform::DateTime now = platform::Now();
+        state.ElapsedHundredths += (now - state.LastTickTime) * platform::HundredthsPerDay;
+        state.LastTickTime = now;
+        shown = state.LastTickTime;
+    }
+    platform::SetText(c.Date_Time_Edit, cache.LineFor(shown));
+
+    const std::int64_t whole = WholeHundredths(state.ElapsedHundredths);
+    platform::SetText(c.Copy_Edit_Box, ElapsedToText(whole));
+    platform::SetText(c.Elapsed_Time_In_Sec_Edit, ElapsedSecondsText(whole));
+}
