@@ -48,11 +48,20 @@ public:
     StopwatchState Stopwatch;
     DateTimeLineCache DateTimeLines;
 
-protected:
+    // The event handlers, as the events reach them.
     void FormShow() override;
     void FormResize() override;
     void FormCloseQuery(bool& canClose) override;
     void FormClose() override;
+    void Timer1Timer();
+    void Start_Stop_Resume_ButtonClick();
+    void Copy_Elapsed_Time_To_Clipboard_OptionClick();
+    void Exit1Click();
+    void View_Readme_file_OptionClick();
+    void View_Shareware_Catalog_OptionClick();
+    void About1Click();
+
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -61,14 +70,6 @@ private:
     void CreateMenu();
     void WireEvents();
     void ApplyProductTexts();
-
-    void Timer1Timer();
-    void Start_Stop_Resume_ButtonClick();
-    void Copy_Elapsed_Time_To_Clipboard_OptionClick();
-    void Exit1Click();
-    void View_Readme_file_OptionClick();
-    void View_Shareware_Catalog_OptionClick();
-    void About1Click();
 
     template <typename Control> Control* Find(const char* name) const;
 

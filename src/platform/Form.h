@@ -61,13 +61,13 @@ public:
     // handler did not show it itself.
     void ShowForm();
 
-protected:
-    void AddComponent(QObject* object, ComponentKind kind);
-
     virtual void FormShow() {}
     virtual void FormResize() {}
     virtual void FormCloseQuery(bool& canClose) { Q_UNUSED(canClose); }
     virtual void FormClose() {}
+
+protected:
+    void AddComponent(QObject* object, ComponentKind kind);
 
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,58 @@
+#include "DialogPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+const QString caption = QStringLiteral("Notepad");
+const QString fileFilters = QStringLiteral("Text files (*.txt);;All files (*)");
+
+QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
+                                QMessageBox::StandardButtons buttons)
+{
+    // Parented to the active window, so the box is centred on and modal to it.
+    QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    // Texts quote file names, which must not be taken for markup.
+    box.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace
+
+bool DialogPrompts::askYesNo(const QString& question)
+{
+    return ask(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+UserPrompts::UnsavedChanges DialogPrompts::askAboutUnsavedChanges(const QString& question)
+{
+    switch (ask(QMessageBox::Warning, question,
+                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        return UnsavedChanges::Save;
+    case QMessageBox::Discard:
+        return UnsavedChanges::Discard;
+    default:
+        return UnsavedChanges::Cancel;
+    }
+}
+
+void DialogPrompts::showError(const QString& message)
+{
+    ask(QMessageBox::Critical, message, QMessageBox::Ok);
+}
+
+QString DialogPrompts::chooseFileToOpen(const QString& startPath)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Open"),
+                                        startPath, fileFilters);
+}
+
+QString DialogPrompts::chooseFileToSave(const QString& startPath)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Save As"),
+                                        startPath, fileFilters);
+}

@@ -1,0 +1,160 @@
+#include "NotepadWindow.h"
+
+#include "UserPrompts.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+namespace {
+
+constexpr QSize initialWindowSize(720, 540);
+
+} // namespace
+
+NotepadWindow::NotepadWindow(UserPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent), m_prompts(prompts)
+{
+    createEditor();
+    createFileMenu();
+    updateTitle();
+    resize(initialWindowSize);
+}
+
+void NotepadWindow::openStartupFile(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    TextFile file(path);
+    if (!QFileInfo::exists(path)) {
+        const bool create = m_prompts.askYesNo(
+            tr("The file %1 does not exist.\n\nDo you want to create a new file?").arg(path));
+        showDocument(create ? std::move(file) : TextFile(), QString());
+        return;
+    }
+    if (const auto text = file.read())
+        showDocument(std::move(file), *text);
+    else
+        m_prompts.showError(tr("Cannot open %1:\n%2").arg(path, file.errorString()));
+}
+
+void NotepadWindow::closeEvent(QCloseEvent* event)
+{
+    event->setAccepted(settleUnsavedChanges());
+}
+
+void NotepadWindow::createEditor()
+{
+    m_editor = new QPlainTextEdit(this);
+    m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setCentralWidget(m_editor);
+}
+
+void NotepadWindow::createFileMenu()
+{
+    QMenu* fileMenu = menuBar()->addMenu(tr("&File"));
+    const auto addFileAction = [this, fileMenu](const QString& text,
+                                                QKeySequence::StandardKey shortcut, auto slot) {
+        QAction* action = fileMenu->addAction(text);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    addFileAction(tr("&Open..."), QKeySequence::Open, &NotepadWindow::open);
+    addFileAction(tr("&Save"), QKeySequence::Save, &NotepadWindow::save);
+    addFileAction(tr("Save &As..."), QKeySequence::SaveAs, &NotepadWindow::saveAs);
+    fileMenu->addSeparator();
+    addFileAction(tr("E&xit"), QKeySequence::Quit, &NotepadWindow::close);
+}
+
+void NotepadWindow::open()
+{
+    if (!settleUnsavedChanges())
+        return;
+    const QString path = m_prompts.chooseFileToOpen(m_file.path());
+    if (path.isEmpty())
+        return;
+    TextFile file(path);
+    if (const auto text = file.read())
+        showDocument(std::move(file), *text);
+    else
+        m_prompts.showError(tr("Cannot open %1:\n%2").arg(path, file.errorString()));
+}
+
+bool NotepadWindow::save()
+{
+    if (m_file.path().isEmpty())
+        return saveAs();
+    return writeTo(m_file);
+}
+
+bool NotepadWindow::saveAs()
+{
+    const QString path = m_prompts.chooseFileToSave(m_file.path());
+    if (path.isEmpty())
+        return false;
+    // The copy keeps the encoding and line ends of the document being saved.
+    TextFile file = m_file;
+    file.setPath(path);
+    if (!writeTo(file))
+        return false;
+    m_file = std::move(file);
+    updateTitle();
+    return true;
+}
+
+bool NotepadWindow::writeTo(TextFile& file)
+{
+    if (!file.write(editorText())) {
+        m_prompts.showError(tr("Cannot save %1:\n%2").arg(file.path(), file.errorString()));
+        return false;
+    }
+    m_editor->document()->setModified(false);
+    return true;
+}
+
+// True when no unsaved text would be lost: it is unchanged, has just been
+// saved, or the user chose to drop it.
+bool NotepadWindow::settleUnsavedChanges()
+{
+    if (!m_editor->document()->isModified())
+        return true;
+    const auto answer = m_prompts.askAboutUnsavedChanges(
+        tr("Do you want to save the changes to %1?").arg(documentName()));
+    if (answer == UserPrompts::UnsavedChanges::Save)
+        return save();
+    return answer == UserPrompts::UnsavedChanges::Discard;
+}
+
+void NotepadWindow::showDocument(TextFile file, const QString& text)
+{
+    m_file = std::move(file);
+    m_editor->setPlainText(text);
+    m_editor->document()->setModified(false);
+    updateTitle();
+}
+
+// The raw text keeps no-break spaces, which plain text would turn into blanks;
+// the editor's block and line separators are the file's line ends.
+QString NotepadWindow::editorText() const
+{
+    QString text = m_editor->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+QString NotepadWindow::documentName() const
+{
+    return m_file.path().isEmpty() ? tr("Untitled") : m_file.fileName();
+}
+
+void NotepadWindow::updateTitle()
+{
+    // Qt takes "[*]" in a title as the place of its modified marker; doubled,
+    // it is shown as typed.
+    QString name = documentName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(tr("Notepad - %1").arg(name));
+}

@@ -1,0 +1,324 @@
+#include "MainFormFixture.h"
+#include "platform/Controls.h"
+#include "platform/Errors.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using platform::ComponentKind;
+using platform::Text;
+
+namespace {
+
+QString KindName(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::Label:
+        return "label";
+    case ComponentKind::Button:
+        return "button";
+    case ComponentKind::Edit:
+        return "edit";
+    case ComponentKind::ListBox:
+        return "listbox";
+    case ComponentKind::Timer:
+        return "timer";
+    case ComponentKind::MainMenu:
+        return "mainmenu";
+    case ComponentKind::MenuItem:
+        return "menuitem";
+    }
+    return {};
+}
+
+QStringList Captions(const QMenu* menu)
+{
+    QStringList captions;
+    for (const QAction* action : menu->actions())
+        captions << (action->isSeparator() ? "-" : action->text());
+    return captions;
+}
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { MainFormFixture::RemoveSettingsFile(); }
+    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
+
+    void componentsInCreationOrder()
+    {
+        MainFormFixture f;
+        const QStringList expected{
+            "Label3 label", "Label6 label", "Label2 label", "Control_Label label", "Label1 label",
+            "Label5 label", "Label4 label", "Start_Stop_Resume_Button button", "Copy_Edit_Box edit",
+            "Storm_Distance_Kilometers_Edit edit", "Last_Storm_Distance_Kilometers_Edit edit",
+            "Storm_Move_Direction_Edit edit", "Scaling_ListBox listbox", "Date_Time_Edit edit",
+            "Elapsed_Time_In_Sec_Edit edit", "Timer1 timer", "MainMenu1 mainmenu",
+            "FileMenu menuitem", "Copy_Elapsed_Time_To_Clipboard_Option menuitem", "N5 menuitem",
+            "Exit1 menuitem", "HelpMenu menuitem", "View_Readme_file_Option menuitem",
+            "View_Shareware_Catalog_Option menuitem", "N1 menuitem", "About1 menuitem"};
+        QStringList actual;
+        for (const auto& component : f.form.Components())
+            actual << component.object->objectName() + " " + KindName(component.kind);
+        QCOMPARE(actual, expected);
+    }
+
+    void designValues_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("readOnly");
+        const QString startHint = "Multi-function button to Start / Stop / Resume the Stop Watch.";
+        QTest::newRow("Label3") << "Label3" << QRect(8, 48, 173, 16) << "Elapsed Time in Seconds :" << "" << true << false;
+        QTest::newRow("Label6") << "Label6" << QRect(8, 76, 235, 16) << "Elapsed Time in DD.HH:MM:SS.HH :" << "" << true << false;
+        QTest::newRow("Label2") << "Label2" << QRect(8, 16, 133, 16) << "Current Date / Time :" << "" << true << false;
+        QTest::newRow("Control_Label") << "Control_Label" << QRect(144, 132, 90, 16) << "Control_Label" << "" << false << false;
+        QTest::newRow("Label1") << "Label1" << QRect(8, 112, 189, 16) << "Storm Distance (Kilometers) :" << "" << true << false;
+        QTest::newRow("Label5") << "Label5" << QRect(16, 200, 221, 16) << "Last Storm Distance (Kilometers) :" << "" << true << false;
+        QTest::newRow("Label4") << "Label4" << QRect(16, 232, 146, 16) << "The Storm is Moving : " << "" << true << false;
+        QTest::newRow("button") << "Start_Stop_Resume_Button" << QRect(24, 152, 321, 33) << "Click when &Lightning Flashes" << startHint << true << false;
+        QTest::newRow("Copy_Edit_Box") << "Copy_Edit_Box" << QRect(248, 72, 113, 24) << " 00:00:00:00.00" << "Elapsed Time in DD.HH:MM:SS.HH format." << true << true;
+        QTest::newRow("distance") << "Storm_Distance_Kilometers_Edit" << QRect(248, 108, 113, 24) << " 0" << "" << true << false;
+        QTest::newRow("last distance") << "Last_Storm_Distance_Kilometers_Edit" << QRect(248, 196, 113, 24) << " 0" << "" << true << false;
+        QTest::newRow("direction") << "Storm_Move_Direction_Edit" << QRect(248, 228, 113, 24) << "" << "" << true << false;
+        QTest::newRow("Scaling_ListBox") << "Scaling_ListBox" << QRect(8, 6, 33, 21) << "" << "" << false << false;
+        QTest::newRow("Date_Time_Edit") << "Date_Time_Edit" << QRect(160, 10, 201, 24) << "... ../../.. 00:00:00" << "" << true << false;
+        QTest::newRow("seconds") << "Elapsed_Time_In_Sec_Edit" << QRect(248, 40, 113, 24) << "0" << "" << true << false;
+    }
+
+    void designValues()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(QString, hint);
+        QFETCH(bool, visible);
+        QFETCH(bool, readOnly);
+        MainFormFixture f;
+        f.form.ShowForm();
+        auto* control = qobject_cast<QWidget*>(f.form.FindComponent(name.toStdString()));
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->parentWidget(), f.form.ClientArea());
+        QCOMPARE(control->isVisible(), visible);
+        QCOMPARE(control->toolTip(), hint);
+        QCOMPARE(platform::FontName(*control), Text("System"));
+        QCOMPARE(platform::FontPoints(*control), 10);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            QCOMPARE(edit->text(), text);
+            QCOMPARE(edit->isReadOnly(), readOnly);
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            QCOMPARE(button->text(), text);
+        }
+    }
+
+    void windowAfterShowSequence()
+    {
+        MainFormFixture f;
+        QCOMPARE(f.form.windowTitle(), QString());
+        f.form.ShowForm();
+        QCOMPARE(f.form.windowTitle(), "Brontavi v1.0");
+        QCOMPARE(platform::ApplicationTitle(), Text("Brontavi v1.0"));
+        QCOMPARE(f.form.windowIconText(), "Brontavi v1.0");
+        QCOMPARE(f.form.toolTip(), QString());
+        QCOMPARE(f.aboutBox.windowTitle(), "About Brontavi v1.0 ...");
+        QCOMPARE(f.aboutBox.ProductName->text(), "Brontavi v1.0");
+        QVERIFY(f.form.isVisible());
+        QVERIFY(!f.aboutBox.isVisible());
+        QCOMPARE(f.form.Width(), 374);
+        QCOMPARE(f.form.Height(), 313);
+        QCOMPARE(f.form.ClientWidth(), 366);
+        QCOMPARE(f.form.ClientHeight(), 267);
+        QVERIFY(!f.form.windowIcon().isNull());
+    }
+
+    void menuBar()
+    {
+        MainFormFixture f;
+        QStringList headings;
+        for (const QAction* action : f.form.MenuBar()->actions())
+            headings << action->text();
+        QCOMPARE(headings, QStringList({"&File", "&Help"}));
+        QCOMPARE(Captions(f.form.FileMenu), QStringList({"&Copy Elapsed Time To Clipboard", "-", "E&xit"}));
+        QCOMPARE(Captions(f.form.HelpMenu),
+                 QStringList({"&View Readme file", "View &Shareware Catalog", "-", "&About"}));
+    }
+
+    void tabOrderSkipsHiddenControls()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        QStringList order;
+        QWidget* w = f.form.Start_Stop_Resume_Button;
+        for (int i = 0; i < 7; ++i, w = w->nextInFocusChain()) {
+            while (!(w->isVisible() && w->focusPolicy() & Qt::TabFocus))
+                w = w->nextInFocusChain();
+            order << w->objectName();
+        }
+        QCOMPARE(order, QStringList({"Start_Stop_Resume_Button", "Copy_Edit_Box",
+                                     "Storm_Distance_Kilometers_Edit",
+                                     "Last_Storm_Distance_Kilometers_Edit",
+                                     "Storm_Move_Direction_Edit", "Date_Time_Edit",
+                                     "Elapsed_Time_In_Sec_Edit"}));
+    }
+
+    void timerIsPreciseAndFast()
+    {
+        TMainForm1 form;
+        QVERIFY(form.Timer1->isActive());
+        QCOMPARE(form.Timer1->interval(), 1);
+        QCOMPARE(form.Timer1->timerType(), Qt::PreciseTimer);
+    }
+
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::newRow("button") << "Start_Stop_Resume_Button" << "Click when Lightning Flashes";
+        QTest::newRow("copy") << "Copy_Edit_Box" << "Elapsed Time in DD.HH:MM:SS.HH";
+        QTest::newRow("distance") << "Storm_Distance_Kilometers_Edit" << "Storm Distance (Kilometers)";
+        QTest::newRow("last") << "Last_Storm_Distance_Kilometers_Edit" << "Last Storm Distance (Kilometers)";
+        QTest::newRow("direction") << "Storm_Move_Direction_Edit" << "The Storm is Moving";
+        QTest::newRow("date") << "Date_Time_Edit" << "Current Date / Time";
+        QTest::newRow("seconds") << "Elapsed_Time_In_Sec_Edit" << "Elapsed Time in Seconds";
+        QTest::newRow("label") << "Label3" << "Elapsed Time in Seconds :";
+    }
+
+    void accessibleNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, accessibleName);
+        MainFormFixture f;
+        f.form.ShowForm();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.form.FindComponent(name.toStdString()));
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), accessibleName);
+        QVERIFY(!a->state().invisible);
+    }
+
+    void hiddenControlsAreNotAnnounced()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        for (QObject* hidden : {static_cast<QObject*>(f.form.Control_Label), static_cast<QObject*>(f.form.Scaling_ListBox)})
+            QVERIFY(QAccessible::queryAccessibleInterface(hidden)->state().invisible);
+    }
+
+    void headingShortcutsReachNoControl_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X);
+        QTest::newRow("Ctrl+H") << int(Qt::Key_H);
+    }
+
+    void headingShortcutsReachNoControl()
+    {
+        QFETCH(int, key);
+        MainFormFixture f;
+        f.form.ShowForm();
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QLineEdit* edit = f.form.Last_Storm_Distance_Kilometers_Edit;
+        edit->setText("12345");
+        edit->setFocus();
+        edit->setSelection(1, 3);
+        QGuiApplication::clipboard()->setText("untouched");
+        QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(edit->text(), "12345");
+        QCOMPARE(QGuiApplication::clipboard()->text(), "untouched");
+        QVERIFY(!f.form.FileMenu->isVisible());
+        QVERIFY(!f.form.HelpMenu->isVisible());
+    }
+
+    void errorReportIsCaptionedWithTheTitle()
+    {
+        MainFormFixture f;
+        platform::Guarded([] { throw platform::ConvertError("'x' is not a valid integer value"); });
+        QCOMPARE(f.messages.size(), 1u);
+        QCOMPARE(f.messages[0].kind, platform::MessageKind::Error);
+        QCOMPARE(f.messages[0].caption, platform::ApplicationTitle());
+        QCOMPARE(f.messages[0].text, Text("'x' is not a valid integer value."));
+    }
+
+    void exitClosesTheWindow()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        f.form.Exit1->trigger();
+        QVERIFY(!f.form.isVisible());
+    }
+
+    void defaultTitleComesFromTheExecutable_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/opt/brontavi/brontavi" << "Brontavi";
+        QTest::newRow("upper case") << "/usr/bin/BRONTAVI.EXE" << "Brontavi";
+        QTest::newRow("dots") << "/x/a.b.c" << "A.b";
+    }
+
+    void defaultTitleComesFromTheExecutable()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(platform::ToQString(platform::DefaultTitle(path.toStdString())), title);
+    }
+
+    void showStateFromArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("state");
+        QTest::newRow("none") << QStringList{"brontavi"} << int(platform::ShowState::Normal);
+        QTest::newRow("minimized") << QStringList{"brontavi", "--minimized"} << int(platform::ShowState::Minimized);
+        QTest::newRow("maximized") << QStringList{"brontavi", "--maximized"} << int(platform::ShowState::Maximized);
+        QTest::newRow("others ignored") << QStringList{"brontavi", "x", "--minimizedx"} << int(platform::ShowState::Normal);
+        QTest::newRow("program name ignored") << QStringList{"--maximized"} << int(platform::ShowState::Normal);
+    }
+
+    void showStateFromArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, state);
+        QCOMPARE(int(platform::ShowStateFromArguments(arguments)), state);
+    }
+
+    void startsInTheRequestedState_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("minimized") << int(platform::ShowState::Minimized);
+        QTest::newRow("maximized") << int(platform::ShowState::Maximized);
+        QTest::newRow("normal") << int(platform::ShowState::Normal);
+    }
+
+    void startsInTheRequestedState()
+    {
+        QFETCH(int, state);
+        platform::SetStartupShowState(platform::ShowState(state));
+        MainFormFixture f;
+        f.form.ShowForm();
+        platform::SetStartupShowState(platform::ShowState::Normal);
+        QCOMPARE(f.form.isMinimized(), state == int(platform::ShowState::Minimized));
+        QCOMPARE(f.form.isMaximized(), state == int(platform::ShowState::Maximized));
+        QCOMPARE(f.form.windowTitle(), "Brontavi v1.0");
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

@@ -1,0 +1,155 @@
+#include "MainFormFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using platform::Text;
+
+namespace {
+
+// Hundredths whose distance is the given number of kilometres.
+double HundredthsFor(double kilometers)
+{
+    return kilometers * 100 * 1000 / SpeedOfSound;
+}
+
+} // namespace
+
+class TestMeasurement : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { MainFormFixture::RemoveSettingsFile(); }
+    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
+
+    void statesCaptionsHintsAndFlag()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        QPushButton* button = f.form.Start_Stop_Resume_Button;
+        QCOMPARE(f.form.Control_Label->text(), "Control_Label");
+
+        button->click();
+        QCOMPARE(button->text(), "Click When &Thunder Rolls");
+        QCOMPARE(button->toolTip(), "Click When Thunder Rolls");
+        QCOMPARE(f.form.Control_Label->text(), "GO");
+        QCOMPARE(f.form.Stopwatch.LastTickTime, f.now);
+
+        button->click();
+        QCOMPARE(button->text(), "&Reset for Next Lighting Measurement");
+        QCOMPARE(button->toolTip(), "Reset for Next Lighting Measurement");
+        QCOMPARE(f.form.Control_Label->text(), "STOP");
+        QCOMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), " 0.00");
+
+        button->click();
+        QCOMPARE(button->text(), "Click when &Lightning Flashes");
+        QCOMPARE(button->toolTip(), "Multi-function button to Start / Stop / Resume the Stop Watch.");
+        QCOMPARE(f.form.Control_Label->text(), "STOP");
+        QCOMPARE(f.form.Last_Storm_Distance_Kilometers_Edit->text(), " 0.00");
+        QCOMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), " 0");
+        QVERIFY(f.messages.empty());
+    }
+
+    void stopClick_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<double>("hundredths");
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("error");
+        const QString equal = QString::number(StormDistanceKilometers(1000), 'g', 17);
+        QTest::newRow("no last distance") << " 0" << 300.0 << " 1.02" << " " << "";
+        QTest::newRow("zero filed is a distance") << " 0.00" << 0.0 << " 0.00" << " Away" << "";
+        QTest::newRow("equal distances") << equal << 1000.0 << " 3.40" << " Away" << "";
+        QTest::newRow("closer by the digits") << " 1.23" << HundredthsFor(1.2251) << " 1.23" << " Closer" << "";
+        QTest::newRow("away by the digits") << " 1.23" << HundredthsFor(1.2349) << " 1.23" << " Away" << "";
+        QTest::newRow("5 without a blank") << "5" << 300.0 << " 1.02" << " Closer" << "";
+        QTest::newRow("0 without a blank") << "0" << 300.0 << " 1.02" << " Away" << "";
+        QTest::newRow("not a number") << "abc" << 300.0 << " 1.02" << "unchanged"
+                                      << "'abc' is not a valid floating point value.";
+        QTest::newRow("emptied") << "" << 300.0 << " 1.02" << "unchanged"
+                                 << "'' is not a valid floating point value.";
+    }
+
+    void stopClick()
+    {
+        QFETCH(QString, last);
+        QFETCH(double, hundredths);
+        QFETCH(QString, distance);
+        QFETCH(QString, direction);
+        QFETCH(QString, error);
+        MainFormFixture f;
+        f.form.ShowForm();
+        f.form.Storm_Move_Direction_Edit->setText("unchanged");
+        f.form.Last_Storm_Distance_Kilometers_Edit->setText(last);
+        f.form.Start_Stop_Resume_Button->click();
+        f.form.Stopwatch.ElapsedHundredths = hundredths;
+        f.form.Start_Stop_Resume_Button->click();
+
+        QCOMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), distance);
+        QCOMPARE(f.form.Storm_Move_Direction_Edit->text(), direction);
+        QCOMPARE(f.form.Start_Stop_Resume_Button->text(), "&Reset for Next Lighting Measurement");
+        QCOMPARE(f.form.Control_Label->text(), "STOP");
+        if (error.isEmpty()) {
+            QVERIFY(f.messages.empty());
+            return;
+        }
+        QCOMPARE(f.messages.size(), 1u);
+        QCOMPARE(f.messages[0].kind, platform::MessageKind::Error);
+        QCOMPARE(platform::ToQString(f.messages[0].text), error);
+        QCOMPARE(f.messages[0].caption, Text("Brontavi v1.0"));
+
+        // The next click is an ordinary reset that mends the bad text.
+        f.form.Start_Stop_Resume_Button->click();
+        QCOMPARE(f.form.Last_Storm_Distance_Kilometers_Edit->text(), distance);
+    }
+
+    void resetFilesWhateverTheDistanceHolds()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        f.form.Start_Stop_Resume_Button->click();
+        f.form.Stopwatch.ElapsedHundredths = 300;
+        f.form.Start_Stop_Resume_Button->click();
+        QCOMPARE(f.form.Storm_Move_Direction_Edit->text(), " ");
+        f.form.Storm_Distance_Kilometers_Edit->setText("typed 7,5");
+        f.form.Start_Stop_Resume_Button->click();
+
+        QCOMPARE(f.form.Last_Storm_Distance_Kilometers_Edit->text(), "typed 7,5");
+        QCOMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), " 0");
+        QCOMPARE(f.form.Stopwatch.ElapsedHundredths, 0.0);
+        QCOMPARE(f.form.Control_Label->text(), "STOP");
+        QCOMPARE(f.form.Storm_Move_Direction_Edit->text(), " ");
+    }
+
+    void otherCaptionDoesNothing()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        f.form.Start_Stop_Resume_Button->setText("Click when &lightning flashes");
+        f.form.Start_Stop_Resume_Button->click();
+        QCOMPARE(f.form.Start_Stop_Resume_Button->text(), "Click when &lightning flashes");
+        QCOMPARE(f.form.Control_Label->text(), "Control_Label");
+    }
+
+    void keyboardAcceleratorsAreClicks()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        // A mnemonic presses the button visibly, so its click comes a moment later.
+        QTest::keyClick(&f.form, Qt::Key_L, Qt::AltModifier);
+        QTRY_COMPARE(f.form.Control_Label->text(), "GO");
+        f.form.Stopwatch.ElapsedHundredths = 1000;
+        QTest::keyClick(&f.form, Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), " 3.40");
+        QTest::keyClick(&f.form, Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(f.form.Last_Storm_Distance_Kilometers_Edit->text(), " 3.40");
+        QCOMPARE(f.form.Start_Stop_Resume_Button->text(), "Click when &Lightning Flashes");
+    }
+};
+
+QTEST_MAIN(TestMeasurement)
+#include "tst_measurement.moc"
