@@ -1,6 +1,7 @@
 #include "MainForm1.h"
 
 #include "commands/About_p.h"
+#include "layout/Layout.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "stopwatch/ClockTick.h"
@@ -238,11 +239,15 @@ bool TMainForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm1::FormShow()
 {
+    SnapshotLayout(*this, *Scaling_ListBox);
     ApplyProductTexts();
     platform::ShowWindow(*this, platform::StartupShowState());
 }
 
-void TMainForm1::FormResize() {}
+void TMainForm1::FormResize()
+{
+    ScaleLayout(*this, *Scaling_ListBox);
+}
 
 void TMainForm1::FormCloseQuery(bool& canClose)
 {
