@@ -1,9 +1,11 @@
 #include "MainForm1.h"
 
 #include "commands/About_p.h"
+#include "commands/TextFileViewer.h"
 #include "layout/Layout.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "settings/WindowPlacement.h"
 #include "stopwatch/ClockTick.h"
 #include "text/TextHelpers.h"
 
@@ -37,7 +39,8 @@ struct ControlDesign {
 // The main window's controls in creation order; the order is also the order
 // of the component list and of the layout snapshot.
 const ControlDesign ControlDesigns[] = {
-    {"Label3", ComponentKind::Label, 8, 48, 173, 16, "Elapsed Time in Seconds :", "", Plain, nullptr},
+    {"Label3", ComponentKind::Label, 8, 48, 173, 16, "Elapsed Time in Seconds :", "", Plain,
+     nullptr},
     {"Label6", ComponentKind::Label, 8, 76, 235, 16, "Elapsed Time in DD.HH:MM:SS.HH :", "", Plain,
      nullptr},
     {"Label2", ComponentKind::Label, 8, 16, 133, 16, "Current Date / Time :", "", Plain, nullptr},
@@ -46,7 +49,8 @@ const ControlDesign ControlDesigns[] = {
      nullptr},
     {"Label5", ComponentKind::Label, 16, 200, 221, 16, "Last Storm Distance (Kilometers) :", "",
      Plain, nullptr},
-    {"Label4", ComponentKind::Label, 16, 232, 146, 16, "The Storm is Moving : ", "", Plain, nullptr},
+    {"Label4", ComponentKind::Label, 16, 232, 146, 16, "The Storm is Moving : ", "", Plain,
+     nullptr},
     {"Start_Stop_Resume_Button", ComponentKind::Button, 24, 152, 321, 33, ReadyCaption.c_str(),
      ReadyHint.c_str(), Plain, nullptr},
     {"Copy_Edit_Box", ComponentKind::Edit, 248, 72, 113, 24, " 00:00:00:00.00",
@@ -210,10 +214,12 @@ void TMainForm1::CreateMenu()
 void TMainForm1::WireEvents()
 {
     const auto wire = [this](auto* sender, auto signal, void (TMainForm1::*handler)()) {
-        connect(sender, signal, this, [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
+        connect(sender, signal, this,
+                [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
     };
     wire(Timer1, &QTimer::timeout, &TMainForm1::Timer1Timer);
-    wire(Start_Stop_Resume_Button, &QPushButton::clicked, &TMainForm1::Start_Stop_Resume_ButtonClick);
+    wire(Start_Stop_Resume_Button, &QPushButton::clicked,
+         &TMainForm1::Start_Stop_Resume_ButtonClick);
     wire(Copy_Elapsed_Time_To_Clipboard_Option, &QAction::triggered,
          &TMainForm1::Copy_Elapsed_Time_To_Clipboard_OptionClick);
     wire(Exit1, &QAction::triggered, &TMainForm1::Exit1Click);
@@ -240,6 +246,7 @@ bool TMainForm1::eventFilter(QObject* watched, QEvent* event)
 void TMainForm1::FormShow()
 {
     SnapshotLayout(*this, *Scaling_ListBox);
+    LoadWindowPlacement(*this);
     ApplyProductTexts();
     platform::ShowWindow(*this, platform::StartupShowState());
 }
@@ -251,10 +258,16 @@ void TMainForm1::FormResize()
 
 void TMainForm1::FormCloseQuery(bool& canClose)
 {
+    // A failed save is reported and the window closes all the same: keeping
+    // it open would not make the next save succeed.
     Q_UNUSED(canClose);
+    SaveWindowPlacement(*this);
 }
 
-void TMainForm1::FormClose() {}
+void TMainForm1::FormClose()
+{
+    SaveWindowPlacement(*this);
+}
 
 void TMainForm1::ApplyProductTexts()
 {
@@ -272,10 +285,10 @@ void TMainForm1::Timer1Timer()
 
 void TMainForm1::Start_Stop_Resume_ButtonClick()
 {
-    ::Start_Stop_Resume_ButtonClick({*Start_Stop_Resume_Button, *Control_Label,
-                                     *Storm_Distance_Kilometers_Edit,
-                                     *Last_Storm_Distance_Kilometers_Edit, *Storm_Move_Direction_Edit},
-                                    Stopwatch);
+    ::Start_Stop_Resume_ButtonClick(
+        {*Start_Stop_Resume_Button, *Control_Label, *Storm_Distance_Kilometers_Edit,
+         *Last_Storm_Distance_Kilometers_Edit, *Storm_Move_Direction_Edit},
+        Stopwatch);
 }
 
 void TMainForm1::Copy_Elapsed_Time_To_Clipboard_OptionClick()
@@ -288,9 +301,15 @@ void TMainForm1::Exit1Click()
     close();
 }
 
-void TMainForm1::View_Readme_file_OptionClick() {}
+void TMainForm1::View_Readme_file_OptionClick()
+{
+    ShowReadme();
+}
 
-void TMainForm1::View_Shareware_Catalog_OptionClick() {}
+void TMainForm1::View_Shareware_Catalog_OptionClick()
+{
+    ShowCatalog(platform::TextOf(*AboutBox->ProductName));
+}
 
 void TMainForm1::About1Click()
 {

@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
     TMainForm1 MainForm1;
     TAboutBox AboutBox;
     MainForm1.SetAboutBox(AboutBox);
+    MainForm1.WatchSessionEnd();
     MainForm1.ShowForm();
     application.exec();
     return 0;

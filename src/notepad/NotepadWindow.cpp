@@ -27,17 +27,13 @@ void NotepadWindow::openStartupFile(const QString& path)
 {
     if (path.isEmpty())
         return;
-    TextFile file(path);
     if (!QFileInfo::exists(path)) {
         const bool create = m_prompts.askYesNo(
             tr("The file %1 does not exist.\n\nDo you want to create a new file?").arg(path));
-        showDocument(create ? std::move(file) : TextFile(), QString());
+        showDocument(create ? TextFile(path) : TextFile(), QString());
         return;
     }
-    if (const auto text = file.read())
-        showDocument(std::move(file), *text);
-    else
-        m_prompts.showError(tr("Cannot open %1:\n%2").arg(path, file.errorString()));
+    load(path);
 }
 
 void NotepadWindow::closeEvent(QCloseEvent* event)
@@ -73,8 +69,12 @@ void NotepadWindow::open()
     if (!settleUnsavedChanges())
         return;
     const QString path = m_prompts.chooseFileToOpen(m_file.path());
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        load(path);
+}
+
+void NotepadWindow::load(const QString& path)
+{
     TextFile file(path);
     if (const auto text = file.read())
         showDocument(std::move(file), *text);
@@ -131,7 +131,6 @@ void NotepadWindow::showDocument(TextFile file, const QString& text)
 {
     m_file = std::move(file);
     m_editor->setPlainText(text);
-    m_editor->document()->setModified(false);
     updateTitle();
 }
 

@@ -28,6 +28,7 @@ private:
     void createFileMenu();
 
     void open();
+    void load(const QString& path);
     bool save();
     bool saveAs();
     bool writeTo(TextFile& file);

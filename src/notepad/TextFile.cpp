@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-
 #include <algorithm>
 
 namespace {
@@ -60,7 +59,8 @@ QString TextFile::decode(const QByteArray& bytes)
     // The first line decides the line end style; a file that mixes styles is
     // saved with that one throughout.
     const qsizetype firstNewline = bytes.indexOf('\n');
-    m_lineEnd = firstNewline > 0 && bytes.at(firstNewline - 1) == '\r' ? LineEnd::CrLf : LineEnd::Lf;
+    m_lineEnd =
+        firstNewline > 0 && bytes.at(firstNewline - 1) == '\r' ? LineEnd::CrLf : LineEnd::Lf;
 
     m_byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
     const QByteArray content = m_byteOrderMark ? bytes.mid(utf8ByteOrderMark.size()) : bytes;

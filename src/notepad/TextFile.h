@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 #include <utility>
 
@@ -10,9 +9,6 @@
 // line ends.
 class TextFile {
 public:
-    enum class Encoding { Utf8, Latin1 };
-    enum class LineEnd { Lf, CrLf };
-
     // A document not yet on disk; it is created at path when first written. An
     // empty path means the document is untitled.
     explicit TextFile(QString path = {});
@@ -32,6 +28,9 @@ public:
     const QString& errorString() const { return m_errorString; }
 
 private:
+    enum class Encoding { Utf8, Latin1 };
+    enum class LineEnd { Lf, CrLf };
+
     QString decode(const QByteArray& bytes);
     QByteArray encode(const QString& text, Encoding encoding) const;
 

@@ -64,7 +64,8 @@ void ShowWindow(QWidget& window, ShowState state)
 
 Text ExecutablePath()
 {
-    static const Text path = FromQString(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    static const Text path =
+        FromQString(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
     return path;
 }
 

@@ -85,11 +85,10 @@ Text FloatToFixed(double value, int decimals)
     // to_chars, unlike printf, ignores the C locale that the toolkit sets.
     char buffer[64];
     const bool exponentForm = std::fabs(value) >= 1e10;
-    const auto [last, error] =
-        exponentForm ? std::to_chars(buffer, buffer + sizeof buffer, value,
-                                     std::chars_format::scientific, 9)
-                     : std::to_chars(buffer, buffer + sizeof buffer, value,
-                                     std::chars_format::fixed, decimals);
+    const auto [last, error] = exponentForm ? std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                            std::chars_format::scientific, 9)
+                                            : std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                            std::chars_format::fixed, decimals);
     Text result(buffer, error == std::errc() ? last : buffer);
 
     // A value that rounds to zero is shown without a sign.

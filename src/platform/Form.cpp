@@ -1,12 +1,28 @@
 #include "Form.h"
 
 #include "Application.h"
+#include "Fonts.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace platform {
+namespace {
+
+int terminationPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(terminationPipe[1], &byte, 1);
+}
+
+} // namespace
 
 bool IsNonVisual(ComponentKind kind)
 {
@@ -17,8 +33,7 @@ bool IsNonVisual(ComponentKind kind)
 Form::Form(QWidget* parent)
     : QWidget(parent), menuBar_(new QMenuBar(this)), clientArea_(new QWidget(this))
 {
-    // The design's "System" font is drawn with a face of its width here.
-    QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("Liberation Sans"));
+    UseDesignFonts();
     menuBar_->setNativeMenuBar(false);
     if (!MainWindow())
         SetMainWindow(this);
@@ -90,6 +105,36 @@ void Form::ShowForm()
         ShowWindow(*this, ShowState::Normal);
 }
 
+void Form::WatchSessionEnd()
+{
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
+    // A signal handler may only write to a pipe; the event loop does the rest.
+    if (terminationPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char byte;
+        [[maybe_unused]] const auto read = ::read(terminationPipe[0], &byte, 1);
+        EndSession();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+void Form::EndSession()
+{
+    if (sessionEnded_)
+        return;
+    sessionEnded_ = true;
+    bool canClose = true;
+    Guarded([&] { FormCloseQuery(canClose); });
+    QCoreApplication::quit();
+}
+
 void Form::AddComponent(QObject* object, ComponentKind kind)
 {
     components_.push_back({object, kind});
@@ -121,6 +166,10 @@ void Form::resizeEvent(QResizeEvent* event)
 
 void Form::closeEvent(QCloseEvent* event)
 {
+    if (sessionEnded_) {
+        event->accept();
+        return;
+    }
     bool canClose = true;
     Guarded([&] { FormCloseQuery(canClose); });
     if (!canClose) {

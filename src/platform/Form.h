@@ -61,6 +61,12 @@ public:
     // handler did not show it itself.
     void ShowForm();
 
+    // When the desktop session ends (the session manager asks, or the
+    // program is told to terminate) the window is asked whether it may close,
+    // and the program ends without closing it.
+    void WatchSessionEnd();
+    void EndSession();
+
     virtual void FormShow() {}
     virtual void FormResize() {}
     virtual void FormCloseQuery(bool& canClose) { Q_UNUSED(canClose); }
@@ -81,6 +87,7 @@ private:
     QWidget* clientArea_;
     std::vector<Component> components_;
     bool shown_ = false;
+    bool sessionEnded_ = false;
     QSize lastReportedSize_;
 };
 

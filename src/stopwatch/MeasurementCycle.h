@@ -22,7 +22,8 @@ inline const platform::Text ResultCaption = "&Reset for Next Lighting Measuremen
 inline const platform::Text CountingFlag = "GO";
 inline const platform::Text StoppedFlag = "STOP";
 inline const platform::Text NoDistance = " 0";
-inline const platform::Text ReadyHint = "Multi-function button to Start / Stop / Resume the Stop Watch.";
+inline const platform::Text ReadyHint =
+    "Multi-function button to Start / Stop / Resume the Stop Watch.";
 
 struct MeasurementControls {
     QPushButton& Start_Stop_Resume_Button;

@@ -19,33 +19,60 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<double>("value");
-        QTest::newRow("plain") << "C" << "5" << true << 5.0;
-        QTest::newRow("leading blank") << "C" << " 1.23" << true << 1.23;
-        QTest::newRow("blanks both sides") << "C" << "  5  " << true << 5.0;
-        QTest::newRow("plus") << "C" << "+5" << true << 5.0;
-        QTest::newRow("minus zero") << "C" << "-0" << true << 0.0;
-        QTest::newRow("negative") << "C" << "-2.5" << true << -2.5;
-        QTest::newRow("exponent") << "C" << "1e3" << true << 1000.0;
-        QTest::newRow("exponent signed") << "C" << "2.5E-1" << true << 0.25;
-        QTest::newRow("huge") << "C" << "1e308" << true << 1e308;
-        QTest::newRow("no integer part") << "C" << ".5" << true << 0.5;
-        QTest::newRow("no fraction") << "C" << "5." << true << 5.0;
-        QTest::newRow("comma locale") << "de_DE" << "5,5" << true << 5.5;
-        QTest::newRow("distance text") << "C" << " 0.00" << true << 0.0;
-        QTest::newRow("empty") << "C" << "" << false << 0.0;
-        QTest::newRow("blanks only") << "C" << "   " << false << 0.0;
-        QTest::newRow("letters") << "C" << "abc" << false << 0.0;
-        QTest::newRow("trailing letter") << "C" << "5x" << false << 0.0;
-        QTest::newRow("sign only") << "C" << "-" << false << 0.0;
-        QTest::newRow("two signs") << "C" << "+-5" << false << 0.0;
-        QTest::newRow("blank after sign") << "C" << "- 5" << false << 0.0;
-        QTest::newRow("separator only") << "C" << "." << false << 0.0;
-        QTest::newRow("exponent without digits") << "C" << "1e" << false << 0.0;
-        QTest::newRow("overflow") << "C" << "1e999" << false << 0.0;
-        QTest::newRow("underflow") << "C" << "1e-999" << false << 0.0;
-        QTest::newRow("tab is no blank") << "C" << "\t5" << false << 0.0;
-        QTest::newRow("other separator") << "de_DE" << "5.5" << false << 0.0;
-        QTest::newRow("grouping") << "C" << "1,000" << false << 0.0;
+        QTest::newRow("plain") << "C"
+                               << "5" << true << 5.0;
+        QTest::newRow("leading blank") << "C"
+                                       << " 1.23" << true << 1.23;
+        QTest::newRow("blanks both sides") << "C"
+                                           << "  5  " << true << 5.0;
+        QTest::newRow("plus") << "C"
+                              << "+5" << true << 5.0;
+        QTest::newRow("minus zero") << "C"
+                                    << "-0" << true << 0.0;
+        QTest::newRow("negative") << "C"
+                                  << "-2.5" << true << -2.5;
+        QTest::newRow("exponent") << "C"
+                                  << "1e3" << true << 1000.0;
+        QTest::newRow("exponent signed") << "C"
+                                         << "2.5E-1" << true << 0.25;
+        QTest::newRow("huge") << "C"
+                              << "1e308" << true << 1e308;
+        QTest::newRow("no integer part") << "C"
+                                         << ".5" << true << 0.5;
+        QTest::newRow("no fraction") << "C"
+                                     << "5." << true << 5.0;
+        QTest::newRow("comma locale") << "de_DE"
+                                      << "5,5" << true << 5.5;
+        QTest::newRow("distance text") << "C"
+                                       << " 0.00" << true << 0.0;
+        QTest::newRow("empty") << "C"
+                               << "" << false << 0.0;
+        QTest::newRow("blanks only") << "C"
+                                     << "   " << false << 0.0;
+        QTest::newRow("letters") << "C"
+                                 << "abc" << false << 0.0;
+        QTest::newRow("trailing letter") << "C"
+                                         << "5x" << false << 0.0;
+        QTest::newRow("sign only") << "C"
+                                   << "-" << false << 0.0;
+        QTest::newRow("two signs") << "C"
+                                   << "+-5" << false << 0.0;
+        QTest::newRow("blank after sign") << "C"
+                                          << "- 5" << false << 0.0;
+        QTest::newRow("separator only") << "C"
+                                        << "." << false << 0.0;
+        QTest::newRow("exponent without digits") << "C"
+                                                 << "1e" << false << 0.0;
+        QTest::newRow("overflow") << "C"
+                                  << "1e999" << false << 0.0;
+        QTest::newRow("underflow") << "C"
+                                   << "1e-999" << false << 0.0;
+        QTest::newRow("tab is no blank") << "C"
+                                         << "\t5" << false << 0.0;
+        QTest::newRow("other separator") << "de_DE"
+                                         << "5.5" << false << 0.0;
+        QTest::newRow("grouping") << "C"
+                                  << "1,000" << false << 0.0;
     }
 
     void strToFloat()

@@ -16,16 +16,26 @@ private slots:
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("elapsed");
         QTest::addColumn<QString>("seconds");
-        QTest::newRow("zero") << 0.0 << " 00.00:00:00.00" << " 0.00";
-        QTest::newRow("12345") << 12345.0 << " 00.00:02:03.45" << " 123.45";
-        QTest::newRow("a day less one") << 8639999.0 << " 00.23:59:59.99" << " 86399.99";
-        QTest::newRow("one day") << 8640000.0 << " 01.00:00:00.00" << " 86400.00";
-        QTest::newRow("100 days") << 864000000.0 << " 100.00:00:00.00" << " 8640000.00";
-        QTest::newRow("largest 32-bit") << 2147483647.0 << " 248.13:13:56.47" << " 21474836.47";
-        QTest::newRow("past 32 bits") << 2147483648.0 << " 248.13:13:56.48" << " 21474836.48";
-        QTest::newRow("truncated, not rounded") << 99.9999 << " 00.00:00:00.99" << " 0.99";
-        QTest::newRow("clock set back") << -150.7 << " -00.00:00:01.50" << " -1.50";
-        QTest::newRow("beyond the day field") << 1e18 << " 65535.23:59:59.99" << " 5662310399.99";
+        QTest::newRow("zero") << 0.0 << " 00.00:00:00.00"
+                              << " 0.00";
+        QTest::newRow("12345") << 12345.0 << " 00.00:02:03.45"
+                               << " 123.45";
+        QTest::newRow("a day less one") << 8639999.0 << " 00.23:59:59.99"
+                                        << " 86399.99";
+        QTest::newRow("one day") << 8640000.0 << " 01.00:00:00.00"
+                                 << " 86400.00";
+        QTest::newRow("100 days") << 864000000.0 << " 100.00:00:00.00"
+                                  << " 8640000.00";
+        QTest::newRow("largest 32-bit") << 2147483647.0 << " 248.13:13:56.47"
+                                        << " 21474836.47";
+        QTest::newRow("past 32 bits") << 2147483648.0 << " 248.13:13:56.48"
+                                      << " 21474836.48";
+        QTest::newRow("truncated, not rounded") << 99.9999 << " 00.00:00:00.99"
+                                                << " 0.99";
+        QTest::newRow("clock set back") << -150.7 << " -00.00:00:01.50"
+                                        << " -1.50";
+        QTest::newRow("beyond the day field") << 1e18 << " 65535.23:59:59.99"
+                                              << " 5662310399.99";
     }
 
     void elapsedTexts()
@@ -84,9 +94,12 @@ private slots:
         QTest::newRow("hour 0 widened") << "es_ES" << QTime(0, 5, 7) << " Thr, 24/12/26 @ 00:05:07";
         QTest::newRow("hour 9 kept") << "es_ES" << QTime(9, 5, 7) << " Thr, 24/12/26 @ 9:05:07";
         QTest::newRow("hour 10 kept") << "es_ES" << QTime(10, 5, 7) << " Thr, 24/12/26 @ 10:05:07";
-        QTest::newRow("twelve-hour clock") << "en_US" << QTime(0, 5, 7) << " Thr, 12/24/26 @ 12:05:07 AM";
-        QTest::newRow("two-digit hours") << "de_DE" << QTime(0, 5, 7) << " Thr, 24.12.26 @ 00:05:07";
-        QTest::newRow("no regional settings") << "C" << QTime(23, 59, 59) << " Thr, 24 Dec 2026 @ 23:59:59";
+        QTest::newRow("twelve-hour clock")
+            << "en_US" << QTime(0, 5, 7) << " Thr, 12/24/26 @ 12:05:07 AM";
+        QTest::newRow("two-digit hours")
+            << "de_DE" << QTime(0, 5, 7) << " Thr, 24.12.26 @ 00:05:07";
+        QTest::newRow("no regional settings")
+            << "C" << QTime(23, 59, 59) << " Thr, 24 Dec 2026 @ 23:59:59";
     }
 
     void dateTimeLine()

@@ -15,17 +15,26 @@ private slots:
         QTest::addColumn<QByteArray>("pattern");
         QTest::addColumn<QByteArray>("replacement");
         QTest::addColumn<QByteArray>("result");
-        QTest::newRow("empty source") << QByteArray() << QByteArray("a") << QByteArray("b") << QByteArray();
-        QTest::newRow("empty pattern") << QByteArray("abc") << QByteArray() << QByteArray("x") << QByteArray("abc");
-        QTest::newRow("absent pattern") << QByteArray("abc") << QByteArray("z") << QByteArray("x") << QByteArray("abc");
-        QTest::newRow("hour widened") << QByteArray("x 0:05") << QByteArray(" 0:") << QByteArray(" 00:") << QByteArray("x 00:05");
-        QTest::newRow("two occurrences") << QByteArray(" 0: 0:") << QByteArray(" 0:") << QByteArray(" 00:") << QByteArray(" 00: 00:");
-        QTest::newRow("case counts") << QByteArray("aA") << QByteArray("a") << QByteArray("") << QByteArray("A");
-        QTest::newRow("removal forms new occurrence") << QByteArray("aabb") << QByteArray("ab") << QByteArray("") << QByteArray("");
-        QTest::newRow("replacement holds pattern") << QByteArray("aXa") << QByteArray("a") << QByteArray("aa") << QByteArray("aaXaa");
-        QTest::newRow("growing replacement that holds pattern") << QByteArray("b") << QByteArray("b") << QByteArray("bb") << QByteArray("bb");
+        QTest::newRow("empty source")
+            << QByteArray() << QByteArray("a") << QByteArray("b") << QByteArray();
+        QTest::newRow("empty pattern")
+            << QByteArray("abc") << QByteArray() << QByteArray("x") << QByteArray("abc");
+        QTest::newRow("absent pattern")
+            << QByteArray("abc") << QByteArray("z") << QByteArray("x") << QByteArray("abc");
+        QTest::newRow("hour widened") << QByteArray("x 0:05") << QByteArray(" 0:")
+                                      << QByteArray(" 00:") << QByteArray("x 00:05");
+        QTest::newRow("two occurrences") << QByteArray(" 0: 0:") << QByteArray(" 0:")
+                                         << QByteArray(" 00:") << QByteArray(" 00: 00:");
+        QTest::newRow("case counts")
+            << QByteArray("aA") << QByteArray("a") << QByteArray("") << QByteArray("A");
+        QTest::newRow("removal forms new occurrence")
+            << QByteArray("aabb") << QByteArray("ab") << QByteArray("") << QByteArray("");
+        QTest::newRow("replacement holds pattern")
+            << QByteArray("aXa") << QByteArray("a") << QByteArray("aa") << QByteArray("aaXaa");
+        QTest::newRow("growing replacement that holds pattern")
+            << QByteArray("b") << QByteArray("b") << QByteArray("bb") << QByteArray("bb");
         QTest::newRow("cut at 255") << QByteArray(255, 'a') << QByteArray("a") << QByteArray("bc")
-                                   << QByteArray(127, 'b').replace("b", "bc") + QByteArray("b");
+                                    << QByteArray(127, 'b').replace("b", "bc") + QByteArray("b");
     }
 
     void replaceAll()
@@ -34,7 +43,8 @@ private slots:
         QFETCH(QByteArray, pattern);
         QFETCH(QByteArray, replacement);
         QFETCH(QByteArray, result);
-        const Text got = ReplaceAll(source.toStdString(), pattern.toStdString(), replacement.toStdString());
+        const Text got =
+            ReplaceAll(source.toStdString(), pattern.toStdString(), replacement.toStdString());
         QCOMPARE(QByteArray::fromStdString(got), result);
     }
 
@@ -49,7 +59,9 @@ private slots:
         QTest::newRow("minus dropped") << QByteArray("-10") << 10;
         QTest::newRow("leading zeros") << QByteArray("007") << 7;
         QTest::newRow("largest") << QByteArray("2147483647") << 2147483647;
-        QTest::newRow("control characters") << QByteArray("\x01" "4\t2\n") << 42;
+        QTest::newRow("control characters") << QByteArray("\x01"
+                                                          "4\t2\n")
+                                            << 42;
     }
 
     void digitsToInt()

@@ -24,7 +24,8 @@ struct MainFormFixture {
     MainFormFixture()
     {
         platform::Regional::SetLocale(QLocale::c());
-        platform::ObserveMessages([this](const platform::ShownMessage& m) { messages.push_back(m); });
+        platform::ObserveMessages(
+            [this](const platform::ShownMessage& m) { messages.push_back(m); });
         platform::SetClock([this] { return now; });
         form.SetAboutBox(aboutBox);
         form.Timer1->stop();

@@ -28,7 +28,17 @@ const QStringList DesignSnapshot{
     "8 33 6 21 10 Scaling_ListBox",
     "160 201 10 24 10 Date_Time_Edit",
     "248 113 40 24 10 Elapsed_Time_In_Sec_Edit",
-    "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+    "0",
+    "0",
+    "0",
+    "0",
+    "0",
+    "0",
+    "0",
+    "0",
+    "0",
+    "0",
+    "0",
 };
 
 QStringList Items(const QListWidget& list)
@@ -86,10 +96,14 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("label3");
         QTest::addColumn<QString>("button");
-        QTest::newRow("wider by half") << 561 << 313 << "12 259 48 16 10" << "36 481 152 33 10";
-        QTest::newRow("half as wide") << 187 << 313 << "4 86 48 16 5" << "12 160 152 33 5";
-        QTest::newRow("twice as large") << 748 << 626 << "16 346 96 32 20" << "48 642 304 66 20";
-        QTest::newRow("tiny") << 20 << 50 << "0 9 7 2 0" << "1 17 24 5 0";
+        QTest::newRow("wider by half") << 561 << 313 << "12 259 48 16 10"
+                                       << "36 481 152 33 10";
+        QTest::newRow("half as wide") << 187 << 313 << "4 86 48 16 5"
+                                      << "12 160 152 33 5";
+        QTest::newRow("twice as large") << 748 << 626 << "16 346 96 32 20"
+                                        << "48 642 304 66 20";
+        QTest::newRow("tiny") << 20 << 50 << "0 9 7 2 0"
+                              << "1 17 24 5 0";
     }
 
     void rescales()

@@ -61,15 +61,32 @@ private slots:
     void componentsInCreationOrder()
     {
         MainFormFixture f;
-        const QStringList expected{
-            "Label3 label", "Label6 label", "Label2 label", "Control_Label label", "Label1 label",
-            "Label5 label", "Label4 label", "Start_Stop_Resume_Button button", "Copy_Edit_Box edit",
-            "Storm_Distance_Kilometers_Edit edit", "Last_Storm_Distance_Kilometers_Edit edit",
-            "Storm_Move_Direction_Edit edit", "Scaling_ListBox listbox", "Date_Time_Edit edit",
-            "Elapsed_Time_In_Sec_Edit edit", "Timer1 timer", "MainMenu1 mainmenu",
-            "FileMenu menuitem", "Copy_Elapsed_Time_To_Clipboard_Option menuitem", "N5 menuitem",
-            "Exit1 menuitem", "HelpMenu menuitem", "View_Readme_file_Option menuitem",
-            "View_Shareware_Catalog_Option menuitem", "N1 menuitem", "About1 menuitem"};
+        const QStringList expected{"Label3 label",
+                                   "Label6 label",
+                                   "Label2 label",
+                                   "Control_Label label",
+                                   "Label1 label",
+                                   "Label5 label",
+                                   "Label4 label",
+                                   "Start_Stop_Resume_Button button",
+                                   "Copy_Edit_Box edit",
+                                   "Storm_Distance_Kilometers_Edit edit",
+                                   "Last_Storm_Distance_Kilometers_Edit edit",
+                                   "Storm_Move_Direction_Edit edit",
+                                   "Scaling_ListBox listbox",
+                                   "Date_Time_Edit edit",
+                                   "Elapsed_Time_In_Sec_Edit edit",
+                                   "Timer1 timer",
+                                   "MainMenu1 mainmenu",
+                                   "FileMenu menuitem",
+                                   "Copy_Elapsed_Time_To_Clipboard_Option menuitem",
+                                   "N5 menuitem",
+                                   "Exit1 menuitem",
+                                   "HelpMenu menuitem",
+                                   "View_Readme_file_Option menuitem",
+                                   "View_Shareware_Catalog_Option menuitem",
+                                   "N1 menuitem",
+                                   "About1 menuitem"};
         QStringList actual;
         for (const auto& component : f.form.Components())
             actual << component.object->objectName() + " " + KindName(component.kind);
@@ -85,21 +102,44 @@ private slots:
         QTest::addColumn<bool>("visible");
         QTest::addColumn<bool>("readOnly");
         const QString startHint = "Multi-function button to Start / Stop / Resume the Stop Watch.";
-        QTest::newRow("Label3") << "Label3" << QRect(8, 48, 173, 16) << "Elapsed Time in Seconds :" << "" << true << false;
-        QTest::newRow("Label6") << "Label6" << QRect(8, 76, 235, 16) << "Elapsed Time in DD.HH:MM:SS.HH :" << "" << true << false;
-        QTest::newRow("Label2") << "Label2" << QRect(8, 16, 133, 16) << "Current Date / Time :" << "" << true << false;
-        QTest::newRow("Control_Label") << "Control_Label" << QRect(144, 132, 90, 16) << "Control_Label" << "" << false << false;
-        QTest::newRow("Label1") << "Label1" << QRect(8, 112, 189, 16) << "Storm Distance (Kilometers) :" << "" << true << false;
-        QTest::newRow("Label5") << "Label5" << QRect(16, 200, 221, 16) << "Last Storm Distance (Kilometers) :" << "" << true << false;
-        QTest::newRow("Label4") << "Label4" << QRect(16, 232, 146, 16) << "The Storm is Moving : " << "" << true << false;
-        QTest::newRow("button") << "Start_Stop_Resume_Button" << QRect(24, 152, 321, 33) << "Click when &Lightning Flashes" << startHint << true << false;
-        QTest::newRow("Copy_Edit_Box") << "Copy_Edit_Box" << QRect(248, 72, 113, 24) << " 00:00:00:00.00" << "Elapsed Time in DD.HH:MM:SS.HH format." << true << true;
-        QTest::newRow("distance") << "Storm_Distance_Kilometers_Edit" << QRect(248, 108, 113, 24) << " 0" << "" << true << false;
-        QTest::newRow("last distance") << "Last_Storm_Distance_Kilometers_Edit" << QRect(248, 196, 113, 24) << " 0" << "" << true << false;
-        QTest::newRow("direction") << "Storm_Move_Direction_Edit" << QRect(248, 228, 113, 24) << "" << "" << true << false;
-        QTest::newRow("Scaling_ListBox") << "Scaling_ListBox" << QRect(8, 6, 33, 21) << "" << "" << false << false;
-        QTest::newRow("Date_Time_Edit") << "Date_Time_Edit" << QRect(160, 10, 201, 24) << "... ../../.. 00:00:00" << "" << true << false;
-        QTest::newRow("seconds") << "Elapsed_Time_In_Sec_Edit" << QRect(248, 40, 113, 24) << "0" << "" << true << false;
+        QTest::newRow("Label3") << "Label3" << QRect(8, 48, 173, 16) << "Elapsed Time in Seconds :"
+                                << "" << true << false;
+        QTest::newRow("Label6") << "Label6" << QRect(8, 76, 235, 16)
+                                << "Elapsed Time in DD.HH:MM:SS.HH :"
+                                << "" << true << false;
+        QTest::newRow("Label2") << "Label2" << QRect(8, 16, 133, 16) << "Current Date / Time :"
+                                << "" << true << false;
+        QTest::newRow("Control_Label")
+            << "Control_Label" << QRect(144, 132, 90, 16) << "Control_Label"
+            << "" << false << false;
+        QTest::newRow("Label1") << "Label1" << QRect(8, 112, 189, 16)
+                                << "Storm Distance (Kilometers) :"
+                                << "" << true << false;
+        QTest::newRow("Label5") << "Label5" << QRect(16, 200, 221, 16)
+                                << "Last Storm Distance (Kilometers) :"
+                                << "" << true << false;
+        QTest::newRow("Label4") << "Label4" << QRect(16, 232, 146, 16) << "The Storm is Moving : "
+                                << "" << true << false;
+        QTest::newRow("button") << "Start_Stop_Resume_Button" << QRect(24, 152, 321, 33)
+                                << "Click when &Lightning Flashes" << startHint << true << false;
+        QTest::newRow("Copy_Edit_Box")
+            << "Copy_Edit_Box" << QRect(248, 72, 113, 24) << " 00:00:00:00.00"
+            << "Elapsed Time in DD.HH:MM:SS.HH format." << true << true;
+        QTest::newRow("distance") << "Storm_Distance_Kilometers_Edit" << QRect(248, 108, 113, 24)
+                                  << " 0"
+                                  << "" << true << false;
+        QTest::newRow("last distance")
+            << "Last_Storm_Distance_Kilometers_Edit" << QRect(248, 196, 113, 24) << " 0"
+            << "" << true << false;
+        QTest::newRow("direction") << "Storm_Move_Direction_Edit" << QRect(248, 228, 113, 24) << ""
+                                   << "" << true << false;
+        QTest::newRow("Scaling_ListBox") << "Scaling_ListBox" << QRect(8, 6, 33, 21) << ""
+                                         << "" << false << false;
+        QTest::newRow("Date_Time_Edit")
+            << "Date_Time_Edit" << QRect(160, 10, 201, 24) << "... ../../.. 00:00:00"
+            << "" << true << false;
+        QTest::newRow("seconds") << "Elapsed_Time_In_Sec_Edit" << QRect(248, 40, 113, 24) << "0"
+                                 << "" << true << false;
     }
 
     void designValues()
@@ -157,7 +197,8 @@ private slots:
         for (const QAction* action : f.form.MenuBar()->actions())
             headings << action->text();
         QCOMPARE(headings, QStringList({"&File", "&Help"}));
-        QCOMPARE(Captions(f.form.FileMenu), QStringList({"&Copy Elapsed Time To Clipboard", "-", "E&xit"}));
+        QCOMPARE(Captions(f.form.FileMenu),
+                 QStringList({"&Copy Elapsed Time To Clipboard", "-", "E&xit"}));
         QCOMPARE(Captions(f.form.HelpMenu),
                  QStringList({"&View Readme file", "View &Shareware Catalog", "-", "&About"}));
     }
@@ -173,11 +214,11 @@ private slots:
                 w = w->nextInFocusChain();
             order << w->objectName();
         }
-        QCOMPARE(order, QStringList({"Start_Stop_Resume_Button", "Copy_Edit_Box",
-                                     "Storm_Distance_Kilometers_Edit",
-                                     "Last_Storm_Distance_Kilometers_Edit",
-                                     "Storm_Move_Direction_Edit", "Date_Time_Edit",
-                                     "Elapsed_Time_In_Sec_Edit"}));
+        QCOMPARE(order,
+                 QStringList({"Start_Stop_Resume_Button", "Copy_Edit_Box",
+                              "Storm_Distance_Kilometers_Edit",
+                              "Last_Storm_Distance_Kilometers_Edit", "Storm_Move_Direction_Edit",
+                              "Date_Time_Edit", "Elapsed_Time_In_Sec_Edit"}));
     }
 
     void timerIsPreciseAndFast()
@@ -192,14 +233,22 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("accessibleName");
-        QTest::newRow("button") << "Start_Stop_Resume_Button" << "Click when Lightning Flashes";
-        QTest::newRow("copy") << "Copy_Edit_Box" << "Elapsed Time in DD.HH:MM:SS.HH";
-        QTest::newRow("distance") << "Storm_Distance_Kilometers_Edit" << "Storm Distance (Kilometers)";
-        QTest::newRow("last") << "Last_Storm_Distance_Kilometers_Edit" << "Last Storm Distance (Kilometers)";
-        QTest::newRow("direction") << "Storm_Move_Direction_Edit" << "The Storm is Moving";
-        QTest::newRow("date") << "Date_Time_Edit" << "Current Date / Time";
-        QTest::newRow("seconds") << "Elapsed_Time_In_Sec_Edit" << "Elapsed Time in Seconds";
-        QTest::newRow("label") << "Label3" << "Elapsed Time in Seconds :";
+        QTest::newRow("button") << "Start_Stop_Resume_Button"
+                                << "Click when Lightning Flashes";
+        QTest::newRow("copy") << "Copy_Edit_Box"
+                              << "Elapsed Time in DD.HH:MM:SS.HH";
+        QTest::newRow("distance") << "Storm_Distance_Kilometers_Edit"
+                                  << "Storm Distance (Kilometers)";
+        QTest::newRow("last") << "Last_Storm_Distance_Kilometers_Edit"
+                              << "Last Storm Distance (Kilometers)";
+        QTest::newRow("direction") << "Storm_Move_Direction_Edit"
+                                   << "The Storm is Moving";
+        QTest::newRow("date") << "Date_Time_Edit"
+                              << "Current Date / Time";
+        QTest::newRow("seconds") << "Elapsed_Time_In_Sec_Edit"
+                                 << "Elapsed Time in Seconds";
+        QTest::newRow("label") << "Label3"
+                               << "Elapsed Time in Seconds :";
     }
 
     void accessibleNames()
@@ -208,7 +257,8 @@ private slots:
         QFETCH(QString, accessibleName);
         MainFormFixture f;
         f.form.ShowForm();
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.form.FindComponent(name.toStdString()));
+        QAccessibleInterface* a =
+            QAccessible::queryAccessibleInterface(f.form.FindComponent(name.toStdString()));
         QVERIFY(a);
         QCOMPARE(a->text(QAccessible::Name), accessibleName);
         QVERIFY(!a->state().invisible);
@@ -218,7 +268,8 @@ private slots:
     {
         MainFormFixture f;
         f.form.ShowForm();
-        for (QObject* hidden : {static_cast<QObject*>(f.form.Control_Label), static_cast<QObject*>(f.form.Scaling_ListBox)})
+        for (QObject* hidden : {static_cast<QObject*>(f.form.Control_Label),
+                                static_cast<QObject*>(f.form.Scaling_ListBox)})
             QVERIFY(QAccessible::queryAccessibleInterface(hidden)->state().invisible);
     }
 
@@ -269,9 +320,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "/opt/brontavi/brontavi" << "Brontavi";
-        QTest::newRow("upper case") << "/usr/bin/BRONTAVI.EXE" << "Brontavi";
-        QTest::newRow("dots") << "/x/a.b.c" << "A.b";
+        QTest::newRow("plain") << "/opt/brontavi/brontavi"
+                               << "Brontavi";
+        QTest::newRow("upper case") << "/usr/bin/BRONTAVI.EXE"
+                                    << "Brontavi";
+        QTest::newRow("dots") << "/x/a.b.c"
+                              << "A.b";
     }
 
     void defaultTitleComesFromTheExecutable()
@@ -286,10 +340,14 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("state");
         QTest::newRow("none") << QStringList{"brontavi"} << int(platform::ShowState::Normal);
-        QTest::newRow("minimized") << QStringList{"brontavi", "--minimized"} << int(platform::ShowState::Minimized);
-        QTest::newRow("maximized") << QStringList{"brontavi", "--maximized"} << int(platform::ShowState::Maximized);
-        QTest::newRow("others ignored") << QStringList{"brontavi", "x", "--minimizedx"} << int(platform::ShowState::Normal);
-        QTest::newRow("program name ignored") << QStringList{"--maximized"} << int(platform::ShowState::Normal);
+        QTest::newRow("minimized")
+            << QStringList{"brontavi", "--minimized"} << int(platform::ShowState::Minimized);
+        QTest::newRow("maximized")
+            << QStringList{"brontavi", "--maximized"} << int(platform::ShowState::Maximized);
+        QTest::newRow("others ignored")
+            << QStringList{"brontavi", "x", "--minimizedx"} << int(platform::ShowState::Normal);
+        QTest::newRow("program name ignored")
+            << QStringList{"--maximized"} << int(platform::ShowState::Normal);
     }
 
     void showStateFromArguments()

@@ -45,7 +45,8 @@ private slots:
 
         button->click();
         QCOMPARE(button->text(), "Click when &Lightning Flashes");
-        QCOMPARE(button->toolTip(), "Multi-function button to Start / Stop / Resume the Stop Watch.");
+        QCOMPARE(button->toolTip(),
+                 "Multi-function button to Start / Stop / Resume the Stop Watch.");
         QCOMPARE(f.form.Control_Label->text(), "STOP");
         QCOMPARE(f.form.Last_Storm_Distance_Kilometers_Edit->text(), " 0.00");
         QCOMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), " 0");
@@ -60,16 +61,32 @@ private slots:
         QTest::addColumn<QString>("direction");
         QTest::addColumn<QString>("error");
         const QString equal = QString::number(StormDistanceKilometers(1000), 'g', 17);
-        QTest::newRow("no last distance") << " 0" << 300.0 << " 1.02" << " " << "";
-        QTest::newRow("zero filed is a distance") << " 0.00" << 0.0 << " 0.00" << " Away" << "";
-        QTest::newRow("equal distances") << equal << 1000.0 << " 3.40" << " Away" << "";
-        QTest::newRow("closer by the digits") << " 1.23" << HundredthsFor(1.2251) << " 1.23" << " Closer" << "";
-        QTest::newRow("away by the digits") << " 1.23" << HundredthsFor(1.2349) << " 1.23" << " Away" << "";
-        QTest::newRow("5 without a blank") << "5" << 300.0 << " 1.02" << " Closer" << "";
-        QTest::newRow("0 without a blank") << "0" << 300.0 << " 1.02" << " Away" << "";
-        QTest::newRow("not a number") << "abc" << 300.0 << " 1.02" << "unchanged"
+        QTest::newRow("no last distance") << " 0" << 300.0 << " 1.02"
+                                          << " "
+                                          << "";
+        QTest::newRow("zero filed is a distance") << " 0.00" << 0.0 << " 0.00"
+                                                  << " Away"
+                                                  << "";
+        QTest::newRow("equal distances") << equal << 1000.0 << " 3.40"
+                                         << " Away"
+                                         << "";
+        QTest::newRow("closer by the digits") << " 1.23" << HundredthsFor(1.2251) << " 1.23"
+                                              << " Closer"
+                                              << "";
+        QTest::newRow("away by the digits") << " 1.23" << HundredthsFor(1.2349) << " 1.23"
+                                            << " Away"
+                                            << "";
+        QTest::newRow("5 without a blank") << "5" << 300.0 << " 1.02"
+                                           << " Closer"
+                                           << "";
+        QTest::newRow("0 without a blank") << "0" << 300.0 << " 1.02"
+                                           << " Away"
+                                           << "";
+        QTest::newRow("not a number") << "abc" << 300.0 << " 1.02"
+                                      << "unchanged"
                                       << "'abc' is not a valid floating point value.";
-        QTest::newRow("emptied") << "" << 300.0 << " 1.02" << "unchanged"
+        QTest::newRow("emptied") << "" << 300.0 << " 1.02"
+                                 << "unchanged"
                                  << "'' is not a valid floating point value.";
     }
 

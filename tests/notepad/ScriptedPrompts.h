@@ -1,0 +1,41 @@
+#pragma once
+
+#include "UserPrompts.h"
+
+#include <QStringList>
+
+// Answers the window's questions with preset replies and records what it asked,
+// so a test can drive the window without a modal dialog.
+class ScriptedPrompts : public UserPrompts {
+public:
+    bool askYesNo(const QString& question) override
+    {
+        questions << question;
+        return yesNoReply;
+    }
+
+    UnsavedChanges askAboutUnsavedChanges(const QString& question) override
+    {
+        questions << question;
+        return unsavedChangesReply;
+    }
+
+    void showError(const QString& message) override { errors << message; }
+
+    QString chooseFileToOpen(const QString&) override { return pathToOpen; }
+
+    QString chooseFileToSave(const QString&) override
+    {
+        ++saveDialogs;
+        return pathToSave;
+    }
+
+    bool yesNoReply = false;
+    UnsavedChanges unsavedChangesReply = UnsavedChanges::Cancel;
+    QString pathToOpen;
+    QString pathToSave;
+
+    QStringList questions;
+    QStringList errors;
+    int saveDialogs = 0;
+};

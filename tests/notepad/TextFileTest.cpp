@@ -1,0 +1,114 @@
+#include "TextFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TextFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsTextWithNewlines_data();
+    void readsTextWithNewlines();
+    void writesBackInTheFilesOwnFormat_data();
+    void writesBackInTheFilesOwnFormat();
+};
+
+void TextFileTest::readsTextWithNewlines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("CR LF lines") << QByteArray("First line\r\nSecond line\r\n")
+                                 << QStringLiteral("First line\nSecond line\n");
+    QTest::newRow("LF lines") << QByteArray("First line\nSecond line")
+                              << QStringLiteral("First line\nSecond line");
+    QTest::newRow("Latin-1") << QByteArray("Caf\xE9 cr\xE8me\r\n")
+                             << QStringLiteral("Café crème\n");
+    QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9 cr\xC3\xA8me\r\n")
+                           << QStringLiteral("Café crème\n");
+    QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                              "Caf\xC3\xA9")
+                                                << QStringLiteral("Café");
+    QTest::newRow("byte order mark before invalid UTF-8 is Latin-1") << QByteArray("\xEF\xBB\xBF"
+                                                                                   "Caf\xE9")
+                                                                     << QStringLiteral("ï»¿Café");
+    QTest::newRow("UTF-8 lead byte before a Latin-1 letter is Latin-1")
+        << QByteArray("\xC3\xA9t\xE9") << QStringLiteral("Ã©té");
+    QTest::newRow("character cut off at the end is Latin-1")
+        << QByteArray("caf\xC3") << QStringLiteral("cafÃ");
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TextFileTest::readsTextWithNewlines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    TextFile file(dir.filePath(QStringLiteral("brontavi.txt")));
+    QVERIFY(writeFile(file.path(), bytes));
+
+    const std::optional<QString> read = file.read();
+
+    QVERIFY2(read, qPrintable(file.errorString()));
+    QCOMPARE(*read, text);
+}
+
+void TextFileTest::writesBackInTheFilesOwnFormat_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("CR LF kept") << QByteArray("one\r\n") << QStringLiteral("one\ntwo\n")
+                                << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("LF kept") << QByteArray("one\n") << QStringLiteral("one\ntwo\n")
+                             << QByteArray("one\ntwo\n");
+    QTest::newRow("mixed line ends follow the first line")
+        << QByteArray("one\ntwo\r\n") << QStringLiteral("one\ntwo\n") << QByteArray("one\ntwo\n");
+    QTest::newRow("Latin-1 kept") << QByteArray("caf\xE9\n") << QStringLiteral("été\n")
+                                  << QByteArray("\xE9t\xE9\n");
+    QTest::newRow("UTF-8 kept") << QByteArray("caf\xC3\xA9\n") << QStringLiteral("été")
+                                << QByteArray("\xC3\xA9t\xC3\xA9");
+    QTest::newRow("byte order mark kept") << QByteArray("\xEF\xBB\xBF"
+                                                        "a\r\n")
+                                          << QStringLiteral("b\n")
+                                          << QByteArray("\xEF\xBB\xBF"
+                                                        "b\r\n");
+    QTest::newRow("Latin-1 becomes UTF-8 for a euro sign")
+        << QByteArray("caf\xE9\n") << QStringLiteral("5 €\n") << QByteArray("5 \xE2\x82\xAC\n");
+}
+
+void TextFileTest::writesBackInTheFilesOwnFormat()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    TextFile file(dir.filePath(QStringLiteral("brontavi.txt")));
+    QVERIFY(writeFile(file.path(), original));
+    QVERIFY(file.read());
+
+    QVERIFY2(file.write(text), qPrintable(file.errorString()));
+
+    QCOMPARE(fileBytes(file.path()), written);
+}
+
+QTEST_GUILESS_MAIN(TextFileTest)
+#include "TextFileTest.moc"

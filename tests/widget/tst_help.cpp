@@ -1,0 +1,253 @@
+#include "MainFormFixture.h"
+#include "platform/System.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using platform::Text;
+
+namespace {
+
+QString BesideProgram(const char* name)
+{
+    return platform::ToQString(platform::ExecutableDirectory() + name);
+}
+
+// Runs check inside the About box's own modal loop, then clicks OK.
+void WhileAboutBoxOpen(MainFormFixture& f, const std::function<void()>& check)
+{
+    QTimer::singleShot(0, &f.aboutBox, [&] {
+        check();
+        f.aboutBox.OKButton->click();
+    });
+    f.form.About1->trigger();
+}
+
+} // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir windows;
+    QString record;
+
+    void InstallNotepad(bool present)
+    {
+        QFile::remove(windows.filePath("Notepad.EXE"));
+        if (!present)
+            return;
+        QFile script(windows.filePath("Notepad.EXE"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > "
+                     "\"$RECORD_FILE\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+    }
+
+    QStringList StartedNotepadWith()
+    {
+        QFile file(record);
+        for (int i = 0; i < 200 && !(file.exists() && file.size() > 0); ++i)
+            QTest::qWait(25);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        record = windows.filePath("record");
+        qputenv("WINDIR", windows.path().toUtf8());
+        qputenv("RECORD_FILE", record.toUtf8());
+        QDir::setCurrent(windows.path());
+    }
+
+    void init()
+    {
+        MainFormFixture::RemoveSettingsFile();
+        QFile::remove(record);
+        QFile::remove(BesideProgram("catalog.txt"));
+        QFile::remove(BesideProgram("tst_help.txt"));
+    }
+
+    void cleanup() { init(); }
+
+    void helpCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("catalog");
+        QTest::addColumn<bool>("notepad");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("opened");
+        const QString missingCatalog =
+            "Tarvel's Shareware Catalog is not in the same directory as Brontavi v1.0.  The "
+            "required "
+            "file 'catalog.txt' was included in the distribution ZIP file.  Please unzip this file "
+            "and try again.";
+        const QString noNotepad = "Windows Notepad could not be found.";
+        QTest::newRow("catalog and Notepad missing")
+            << "catalog" << false << false << missingCatalog << "";
+        QTest::newRow("catalog missing, Notepad present")
+            << "catalog" << false << true << missingCatalog << "";
+        QTest::newRow("catalog present, Notepad missing")
+            << "catalog" << true << false << noNotepad << "";
+        QTest::newRow("catalog opened") << "catalog" << true << true << ""
+                                        << "catalog.txt";
+        QTest::newRow("readme missing, Notepad present") << "readme" << false << true << ""
+                                                         << "tst_help.txt";
+        QTest::newRow("readme, Notepad missing") << "readme" << false << false << noNotepad << "";
+    }
+
+    void helpCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, catalog);
+        QFETCH(bool, notepad);
+        QFETCH(QString, message);
+        QFETCH(QString, opened);
+        InstallNotepad(notepad);
+        if (catalog)
+            QFile(BesideProgram("catalog.txt")).open(QIODevice::WriteOnly);
+        MainFormFixture f;
+        f.form.ShowForm();
+
+        (command == "catalog" ? f.form.View_Shareware_Catalog_Option
+                              : f.form.View_Readme_file_Option)
+            ->trigger();
+
+        if (message.isEmpty()) {
+            QVERIFY(f.messages.empty());
+        } else {
+            QCOMPARE(f.messages.size(), 1u);
+            QCOMPARE(f.messages[0].kind, platform::MessageKind::Information);
+            QCOMPARE(platform::ToQString(f.messages[0].text), message);
+        }
+        if (opened.isEmpty()) {
+            QTest::qWait(200);
+            QVERIFY(!QFile::exists(record));
+        } else {
+            QCOMPARE(StartedNotepadWith(), QStringList({"1", BesideProgram(opened.toLatin1())}));
+        }
+    }
+
+    void aboutBoxTexts()
+    {
+        MainFormFixture f;
+        QCOMPARE(f.aboutBox.ProductName->text(), "??");
+        f.form.ShowForm();
+        QCOMPARE(f.aboutBox.windowTitle(), "About Brontavi v1.0 ...");
+        QCOMPARE(f.aboutBox.ProductName->text(), "Brontavi v1.0");
+        QCOMPARE(f.aboutBox.Comments->text(), "Send comments / email to:");
+        QCOMPARE(f.aboutBox.WEB_Page_Label->text(), "Pennork:");
+        QVERIFY(f.aboutBox.Email_Button->text().endsWith("@example.com"));
+        QVERIFY(f.aboutBox.WEB_Button->text().startsWith("https://www.example.com/"));
+        for (QLabel* label :
+             {f.aboutBox.Author_and_Date, f.aboutBox.Copyright, f.aboutBox.Developed_using})
+            QVERIFY(label->text() != "??" && !label->text().isEmpty());
+        QCOMPARE(f.aboutBox.size(), QSize(339, 283));
+        QCOMPARE(f.aboutBox.ProductName->geometry(), QRect(88, 16, 217, 13));
+        QCOMPARE(f.aboutBox.ProgramIcon->toolTip(), "Hey, don't poke me there !!");
+        QVERIFY(!f.aboutBox.ProgramIcon->pixmap().isNull());
+        QCOMPARE(f.aboutBox.ProgramIcon->pixmap().size(), QSize(171, 152));
+        QVERIFY(f.aboutBox.OKButton->isDefault());
+        QVERIFY(!(f.aboutBox.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(f.aboutBox.windowFlags() & Qt::WindowSystemMenuHint));
+    }
+
+    void freeResourcesAreReadOncePerShowing()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        unsigned percent = 7;
+        platform::SetFreeResourcesSource([&] { return percent; });
+        WhileAboutBoxOpen(f, [&] {
+            QCOMPARE(f.aboutBox.Label4->text(), "7%");
+            percent = 100;
+            f.aboutBox.activateWindow();
+            QTest::qWait(20);
+            QCOMPARE(f.aboutBox.Label4->text(), "7%");
+        });
+        WhileAboutBoxOpen(f, [&] { QCOMPARE(f.aboutBox.Label4->text(), "100%"); });
+        platform::SetFreeResourcesSource({});
+        QVERIFY(!f.aboutBox.isVisible());
+    }
+
+    void onlyOkCloses()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        bool stillOpenAfterEscapeAndClose = false;
+        QTimer::singleShot(0, &f.aboutBox, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&f.aboutBox));
+            QTest::keyClick(&f.aboutBox, Qt::Key_Escape);
+            f.aboutBox.close();
+            stillOpenAfterEscapeAndClose = f.aboutBox.isVisible();
+            const bool okHasFocus = QApplication::focusWidget() == f.aboutBox.OKButton;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(okHasFocus);
+        });
+        f.form.About1->trigger();
+        QVERIFY(stillOpenAfterEscapeAndClose);
+        QVERIFY(!f.aboutBox.isVisible());
+    }
+
+    void copyButtonsPutTheirCaptionOnTheClipboard_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("e-mail") << "Email_Button";
+        QTest::newRow("web") << "WEB_Button";
+    }
+
+    void copyButtonsPutTheirCaptionOnTheClipboard()
+    {
+        QFETCH(QString, button);
+        MainFormFixture f;
+        f.form.ShowForm();
+        auto* pushButton = f.aboutBox.findChild<QPushButton*>(button);
+        QGuiApplication::clipboard()->setText("old");
+        WhileAboutBoxOpen(f, [&] { pushButton->click(); });
+        QCOMPARE(QGuiApplication::clipboard()->text(), pushButton->text());
+        QCOMPARE(f.aboutBox.Hidden_EditBox->text(), pushButton->text());
+        QVERIFY(!f.aboutBox.Hidden_EditBox->isVisible());
+    }
+
+    void firstShowingIsCentredLaterOnesStay()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        QPoint centre;
+        WhileAboutBoxOpen(f, [&] {
+            centre = f.aboutBox.frameGeometry().center();
+            f.aboutBox.move(30, 40);
+        });
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY((centre - screenCentre).manhattanLength() <= 2);
+        WhileAboutBoxOpen(f, [&] { QCOMPARE(f.aboutBox.pos(), QPoint(30, 40)); });
+    }
+
+    void clockGoesOnBehindTheBox()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        f.form.Timer1->start();
+        const QString before = f.form.Date_Time_Edit->text();
+        WhileAboutBoxOpen(f, [&] {
+            f.AdvanceClock(2);
+            QTRY_VERIFY(f.form.Date_Time_Edit->text() != before);
+            QVERIFY(!f.form.isEnabled() || QApplication::activeModalWidget() == &f.aboutBox);
+        });
+    }
+};
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"
