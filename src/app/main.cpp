@@ -1,8 +1,10 @@
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
 #include "platform/Application.h"
+#include "platform/TickTrace.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +15,9 @@ int main(int argc, char* argv[])
     TAboutBox AboutBox;
     MainForm1.SetAboutBox(AboutBox);
     MainForm1.WatchSessionEnd();
+    platform::TickTrace trace;
+    if (trace.Enabled())
+        QObject::connect(MainForm1.Timer1, &QTimer::timeout, &MainForm1, [&trace] { trace.Record(); });
     MainForm1.ShowForm();
     application.exec();
     return 0;
