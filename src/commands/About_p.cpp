@@ -152,7 +152,7 @@ void TAboutBox::ApplyProductTexts(const Text& product)
     platform::SetText(*Comments, "Send comments / email to:");
     platform::SetText(*WEB_Page_Label, "Pennork:");
     platform::SetCaption(*Email_Button, "brontavi@example.com");
-    platform::SetCaption(*WEB_Button, "https://www.example.com/brontavi/");
+    platform::SetCaption(*WEB_Button, "https://www.example.com/");
 }
 
 void TAboutBox::FormActivate()
