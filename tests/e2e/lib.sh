@@ -33,13 +33,10 @@ start_app() {
     shift
     "$dir/brontavi" "$@" &
     APP_PID=$!
-    APP_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brontavi v1\.0$' 2>/dev/null | head -1) ||
-        true
-    if [ -z "$APP_WINDOW" ]; then
-        # A minimized window is not viewable; look for it unmapped too.
-        APP_WINDOW=$(timeout 10 xdotool search --sync --name '^Brontavi v1\.0$' | head -1) ||
-            fail "no window titled 'Brontavi v1.0'"
-    fi
+    # By title and process: a minimized window is found as well, and no
+    # message box captioned with the same title is taken for it.
+    APP_WINDOW=$(timeout 20 xdotool search --sync --all --pid "$APP_PID" --name '^Brontavi v1\.0$' |
+        head -1) || fail "no window titled 'Brontavi v1.0'"
 }
 
 activate() {
