@@ -14,7 +14,7 @@ const char* const FontPointsProperty = "platformFontPoints";
 
 Text TextOf(const QLineEdit& edit)
 {
-    return FromQString(edit.text());
+    return Cut255(FromQString(edit.text()));
 }
 
 void SetText(QLineEdit& edit, const Text& text)
@@ -26,7 +26,7 @@ void SetText(QLineEdit& edit, const Text& text)
 
 Text TextOf(const QLabel& label)
 {
-    return FromQString(label.text());
+    return Cut255(FromQString(label.text()));
 }
 
 void SetText(QLabel& label, const Text& text)
@@ -38,7 +38,7 @@ void SetText(QLabel& label, const Text& text)
 
 Text CaptionOf(const QAbstractButton& button)
 {
-    return FromQString(button.text());
+    return Cut255(FromQString(button.text()));
 }
 
 void SetCaption(QAbstractButton& button, const Text& caption)

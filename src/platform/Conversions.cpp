@@ -84,12 +84,19 @@ Text FloatToFixed(double value, int decimals)
 
     // to_chars, unlike printf, ignores the C locale that the toolkit sets.
     char buffer[64];
+    // Past ten integer digits, ten significant digits in the exponent form,
+    // cut rather than rounded so that the text never reads back as a number
+    // past the largest double.
     const bool exponentForm = std::fabs(value) >= 1e10;
     const auto [last, error] = exponentForm ? std::to_chars(buffer, buffer + sizeof buffer, value,
-                                                            std::chars_format::scientific, 9)
+                                                            std::chars_format::scientific, 16)
                                             : std::to_chars(buffer, buffer + sizeof buffer, value,
                                                             std::chars_format::fixed, decimals);
     Text result(buffer, error == std::errc() ? last : buffer);
+    if (exponentForm) {
+        const std::size_t point = result.find('.');
+        result.erase(point + 10, result.find('e') - (point + 10));
+    }
 
     // A value that rounds to zero is shown without a sign.
     if (result[0] == '-' && result.find_first_not_of("-0.") == Text::npos)

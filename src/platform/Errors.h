@@ -10,8 +10,12 @@ namespace platform {
 // Application shows their message, nothing else catches them.
 class PlatformError : public std::runtime_error {
 public:
-    explicit PlatformError(const Text& message) : std::runtime_error(message) {}
-    Text Message() const { return what(); }
+    explicit PlatformError(const Text& message) : std::runtime_error(message), message_(message) {}
+    // The whole text, NUL bytes included, which what() would cut short.
+    Text Message() const { return message_; }
+
+private:
+    Text message_;
 };
 
 class ConvertError : public PlatformError {

@@ -32,7 +32,9 @@ Text DayAbbreviation(platform::DateTime value)
 
 Text ElapsedToText(std::int64_t hundredths)
 {
-    const std::int64_t h = hundredths < 0 ? -hundredths : hundredths;
+    // Unsigned, so that the most negative total has a magnitude too.
+    const std::uint64_t h =
+        hundredths < 0 ? 0 - std::uint64_t(hundredths) : std::uint64_t(hundredths);
     const auto days = std::uint16_t(h / HundredthsPerDay);
     const auto hours = std::uint16_t(h / 360'000 % 24);
     const auto minutes = std::uint16_t(h / 6'000 % 60);

@@ -32,10 +32,11 @@ Text ReplaceAll(const Text& source, const Text& pattern, const Text& replacement
 
 std::int32_t DigitsToInt(const Text& text)
 {
-    Text nonDigits = text;
+    const Text source = platform::Cut255(text);
+    Text nonDigits = source;
     for (const char digit : Text("0123456789"))
         nonDigits = ReplaceAll(nonDigits, Text(1, digit), "");
-    Text digits = text;
+    Text digits = source;
     for (const char other : nonDigits)
         digits = ReplaceAll(digits, Text(1, other), "");
     if (digits.empty())

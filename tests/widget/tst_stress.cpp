@@ -1,0 +1,171 @@
+#include "MainFormFixture.h"
+#include "platform/Controls.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSize>
+#include <QTest>
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+// The memory the program holds. Under the address sanitizer freed blocks wait
+// in quarantine and the resident size grows regardless, so there the
+// allocator's own count of live bytes stands in for it.
+qint64 MemoryInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line; !(line = status.readLine()).isEmpty();) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+#endif
+}
+
+// Growth allowed over the measured part of a run, after a warm-up that fills
+// every cache the run can fill (fonts of each size, the allocator's pools).
+#if defined(__SANITIZE_ADDRESS__)
+// Live bytes are exact: one byte kept by each of 90 000 clicks, or eight by
+// each of 9 000 resizes, is more than this; seen here: a few hundred bytes.
+constexpr qint64 AllowedGrowth = 64 * 1024;
+#else
+// The resident size moves in whole pages as the allocator's arenas settle:
+// seen here below 64 KiB. 2 MiB is what 24 bytes kept by each of 90 000
+// clicks, or 240 bytes by each of 9 000 resizes, would add up to.
+constexpr qint64 AllowedGrowth = 2 * 1024 * 1024;
+#endif
+
+// Left Width Top Height Points Name, as the layout snapshot writes them.
+QStringList LayoutOf(const platform::Form& form)
+{
+    QStringList layout;
+    for (const auto& component : form.Components()) {
+        if (const QWidget* control = component.Control())
+            layout << QString("%1 %2 %3 %4 %5 %6")
+                          .arg(control->x())
+                          .arg(control->width())
+                          .arg(control->y())
+                          .arg(control->height())
+                          .arg(platform::FontPoints(*control))
+                          .arg(control->objectName());
+    }
+    return layout;
+}
+
+QStringList Items(const QListWidget& list)
+{
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.item(i)->text();
+    return items;
+}
+
+void ResizeOuter(platform::Form& form, QSize outer)
+{
+    form.SetClientWidth(outer.width() - platform::Form::NonClientWidth);
+    form.SetClientHeight(outer.height() - platform::Form::NonClientHeight);
+}
+
+const QSize DesignSize(374, 313);
+
+// Outer sizes the resizes go through in turn: tiny, thin, just off the
+// design, large, and sizes whose scale factors round awkwardly.
+const QSize Sizes[] = {{20, 50},   {561, 313},  {187, 313},   {748, 626},   {375, 314},
+                       {373, 312}, {1000, 900}, {50, 600},    {900, 60},    {401, 337},
+                       {613, 421}, {999, 777},  {1280, 1024}, {100, 100},   {374, 626},
+                       {748, 313}, {257, 199},  {333, 333},   {1920, 1080}, {60, 54}};
+
+} // namespace
+
+class TestStress : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { MainFormFixture::RemoveSettingsFile(); }
+    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
+
+    void hundredThousandClicks()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        QPushButton* button = f.form.Start_Stop_Resume_Button;
+        const auto click = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                button->click();
+                f.AdvanceClock(0.5);
+                f.form.Timer1Timer();
+                if (i % 1000 == 0)
+                    QCoreApplication::processEvents();
+            }
+            QCoreApplication::processEvents();
+        };
+        click(10'000);
+        const qint64 before = MemoryInUse();
+        QVERIFY(before > 0);
+        click(90'000);
+        const qint64 growth = MemoryInUse() - before;
+        qInfo("memory in use grew by %lld bytes over 90000 clicks", growth);
+        QVERIFY2(growth < AllowedGrowth, qPrintable(QString::number(growth)));
+
+        // 100 000 clicks are 33 333 whole measurements and one start.
+        QCOMPARE(button->text(), "Click When &Thunder Rolls");
+        QCOMPARE(f.form.Control_Label->text(), "GO");
+        const QString direction = f.form.Storm_Move_Direction_Edit->text();
+        QVERIFY2(direction == " Away" || direction == " Closer", qPrintable(direction));
+        QVERIFY(f.messages.empty());
+    }
+
+    void tenThousandResizes()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        const QStringList design = LayoutOf(f.form);
+        const QStringList snapshot = Items(*f.form.Scaling_ListBox);
+        QCOMPARE(design.size(), 15);
+        const auto resize = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                ResizeOuter(f.form, Sizes[i % std::size(Sizes)]);
+                // Painted now and then, at every size in turn.
+                if (i % 7 == 0)
+                    QCoreApplication::processEvents();
+            }
+            QCoreApplication::processEvents();
+        };
+        resize(1'000);
+        const qint64 before = MemoryInUse();
+        QVERIFY(before > 0);
+        resize(9'000);
+        const qint64 growth = MemoryInUse() - before;
+        qInfo("memory in use grew by %lld bytes over 9000 resizes", growth);
+        QVERIFY2(growth < AllowedGrowth, qPrintable(QString::number(growth)));
+
+        // No drift: the design size gives every control its design geometry
+        // and font size back, and the snapshot is still the first one.
+        ResizeOuter(f.form, DesignSize);
+        QCOMPARE(LayoutOf(f.form), design);
+        QCOMPARE(Items(*f.form.Scaling_ListBox), snapshot);
+        for (const auto& component : f.form.Components()) {
+            if (const QWidget* control = component.Control()) {
+                QCOMPARE(platform::FontName(*control), platform::Text("Arial"));
+                QVERIFY(control->font().bold());
+            }
+        }
+        QVERIFY(f.messages.empty());
+    }
+};
+
+QTEST_MAIN(TestStress)
+#include "tst_stress.moc"
