@@ -60,6 +60,20 @@ wait_for_exit() {
     [ "$rc" -eq 0 ] || fail "exit code $rc"
 }
 
+# Closes the program's window with Alt+F4, as the window manager's close, and
+# checks that the program ends with exit code 0. A key stroke that a busy
+# window manager dropped is given again.
+close_window() {
+    local attempt
+    for attempt in 1 2 3; do
+        xwininfo -id "$APP_WINDOW" >/dev/null 2>&1 || break
+        activate
+        xdotool key --clearmodifiers alt+F4
+        wait_until 10 bash -c "! kill -0 $APP_PID" && break
+    done
+    wait_for_exit
+}
+
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 
 # Client geometry as "X Y W H" of the program's window.

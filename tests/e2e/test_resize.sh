@@ -23,7 +23,5 @@ difference=$(compare -metric AE "$E2E_OUT/button-before.png" "$E2E_OUT/button-af
 [ "${difference%% *}" -gt 1000 ] || fail "the button region hardly changed ($difference pixels)"
 echo "twice the size: $difference pixels of the button region changed"
 
-activate
-xdotool key --clearmodifiers alt+F4
-wait_for_exit
+close_window
 rm -rf "$dir"

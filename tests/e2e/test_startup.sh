@@ -26,9 +26,7 @@ xdotool windowactivate --sync "$APP_WINDOW"
 wait_until 10 bash -c "xprop -id $APP_WINDOW WM_STATE | grep -q Normal" || fail "not restored"
 read -r _ _ w h < <(client_geometry)
 [ "$w" -eq 366 ] || fail "restored client width $w"
-activate
-xdotool key --clearmodifiers alt+F4
-wait_for_exit
+close_window
 echo "minimized start: iconic with label 'Brontavi v1.0', restored at 366 wide"
 
 start_app "$dir" --maximized
@@ -37,8 +35,6 @@ wait_until 10 bash -c "[ \$(xwininfo -id $APP_WINDOW | awk '/^  Width/{print \$N
     fail "maximized window does not fill the screen"
 sleep 0.5
 screenshot maximized
-activate
-xdotool key --clearmodifiers alt+F4
-wait_for_exit
+close_window
 echo "maximized start: fills the screen, Alt+F4 ended with 0"
 rm -rf "$dir"

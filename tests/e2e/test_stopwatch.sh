@@ -36,7 +36,5 @@ awk -v d="$distance" -v e="$expected" 'BEGIN { exit !((d - e) < 0.0101 && (e - d
 echo "distance '$distance' for $measured s"
 screenshot stopwatch
 
-activate
-xdotool key --clearmodifiers alt+F4
-wait_for_exit
+close_window
 rm -rf "$dir"
