@@ -1,0 +1,187 @@
+// Times the main window's clock tick and its rescaling on a real window (the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise) and prints a
+// table. Every sample is one call timed on its own with steady_clock.
+//   bench_tick [TICK_CALLS [SCALE_CALLS]]
+
+#include "app/MainForm1.h"
+#include "commands/About_p.h"
+#include "layout/Layout.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Figures {
+    std::size_t calls = 0;
+    double median = 0, p99 = 0, mean = 0; // microseconds
+};
+
+double Quantile(std::vector<double>& samples, double q)
+{
+    const auto k = std::size_t(q * double(samples.size() - 1));
+    std::nth_element(samples.begin(), samples.begin() + std::ptrdiff_t(k), samples.end());
+    return samples[k];
+}
+
+Figures Summarise(std::vector<double> samples)
+{
+    Figures f;
+    f.calls = samples.size();
+    f.mean = std::accumulate(samples.begin(), samples.end(), 0.0) / double(samples.size());
+    f.median = Quantile(samples, 0.5);
+    f.p99 = Quantile(samples, 0.99);
+    return f;
+}
+
+// Runs `step` `calls` times, timing each call alone; `between` runs untimed
+// after each call.
+Figures Time(std::size_t calls, const std::function<void()>& step,
+             const std::function<void()>& between = {})
+{
+    std::vector<double> samples;
+    samples.reserve(calls);
+    for (std::size_t i = 0; i < calls; ++i) {
+        const auto start = Clock::now();
+        step();
+        const auto end = Clock::now();
+        samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        if (between)
+            between();
+    }
+    return Summarise(std::move(samples));
+}
+
+void Row(const char* what, const Figures& f)
+{
+    std::printf("| %-44s | %9zu | %10.2f | %10.2f | %10.2f |\n", what, f.calls, f.median, f.p99,
+                f.mean);
+}
+
+std::size_t Argument(int argc, char** argv, int index, std::size_t fallback)
+{
+    if (argc > index) {
+        const long value = std::strtol(argv[index], nullptr, 10);
+        if (value > 0)
+            return std::size_t(value);
+    }
+    return fallback;
+}
+
+void ProcessEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const std::size_t tickCalls = Argument(argc, argv, 1, 200'000);
+    const std::size_t scaleCalls = Argument(argc, argv, 2, 5'000);
+
+    TMainForm1 form;
+    TAboutBox aboutBox;
+    form.SetAboutBox(aboutBox);
+    form.ShowForm();
+    form.Timer1->stop();
+    ProcessEvents();
+
+    const auto tick = [&form] { form.Timer1Timer(); };
+    const Figures idle = Time(tickCalls, tick);
+    // The tick and the event processing a real wakeup does after it,
+    // repainting whatever the tick changed.
+    const Figures idleWithEvents = Time(tickCalls / 10, [&] {
+        form.Timer1Timer();
+        ProcessEvents();
+    });
+
+    form.Start_Stop_Resume_Button->click();
+    ProcessEvents();
+    const Figures counting = Time(tickCalls, tick);
+    const Figures countingWithEvents = Time(tickCalls / 10, [&] {
+        form.Timer1Timer();
+        ProcessEvents();
+    });
+    // While counting, the two elapsed-time edits change every hundredth of a
+    // second; here they are repainted on every call.
+    const Figures countingRepaint = Time(tickCalls / 20, [&] {
+        form.Copy_Edit_Box->update();
+        form.Elapsed_Time_In_Sec_Edit->update();
+        ProcessEvents();
+    });
+    form.Start_Stop_Resume_Button->click(); // stop
+    ProcessEvents();
+
+    // Each call moves the window between two sizes, so that every call
+    // really changes the layout; every one reaches ScaleLayout once.
+    const int designWidth = form.ClientWidth();
+    const int designHeight = form.ClientHeight();
+    const int otherWidth = designWidth * 3 / 2;
+    const int otherHeight = designHeight * 3 / 2;
+    std::size_t step = 0;
+    const Figures resized = Time(
+        scaleCalls,
+        [&] {
+            switch (step++ % 4) {
+            case 0:
+                form.SetClientWidth(otherWidth);
+                break;
+            case 1:
+                form.SetClientHeight(otherHeight);
+                break;
+            case 2:
+                form.SetClientWidth(designWidth);
+                break;
+            default:
+                form.SetClientHeight(designHeight);
+                break;
+            }
+        },
+        ProcessEvents);
+    const Figures resizedWithPaint = Time(scaleCalls, [&] {
+        form.SetClientWidth(step++ % 2 ? designWidth : otherWidth);
+        ProcessEvents();
+    });
+
+    // ScaleLayout alone, the window held at a size other than the design's.
+    form.SetClientWidth(otherWidth);
+    form.SetClientHeight(otherHeight);
+    ProcessEvents();
+    const Figures direct = Time(
+        scaleCalls, [&form] { ScaleLayout(form, *form.Scaling_ListBox); }, ProcessEvents);
+
+    std::printf("bench_tick on the \"%s\" platform; every sample is one call timed alone "
+                "with std::chrono::steady_clock (microseconds)\n\n",
+                qPrintable(QGuiApplication::platformName()));
+    std::printf("| %-44s | %9s | %10s | %10s | %10s |\n", "what", "calls", "median us", "p99 us",
+                "mean us");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(12, '-').c_str(), std::string(12, '-').c_str(),
+                std::string(12, '-').c_str());
+    Row("Timer1Timer, not counting", idle);
+    Row("Timer1Timer, counting", counting);
+    Row("Timer1Timer + processEvents, not counting", idleWithEvents);
+    Row("Timer1Timer + processEvents, counting", countingWithEvents);
+    Row("repaint of the two elapsed-time edits", countingRepaint);
+    Row("ScaleLayout via SetClientWidth/Height", resized);
+    Row("ScaleLayout via SetClientWidth + repaint", resizedWithPaint);
+    Row("ScaleLayout direct, fixed changed size", direct);
+    return 0;
+}
