@@ -1,7 +1,6 @@
 #include "Application.h"
 
 #include "Dialogs.h"
-#include "Errors.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -113,13 +112,9 @@ QWidget* MainWindow()
     return State().mainWindow;
 }
 
-void Guarded(const std::function<void()>& handler)
+void ReportError(const PlatformError& error)
 {
-    try {
-        handler();
-    } catch (const PlatformError& error) {
-        ShowErrorReport(error.Message());
-    }
+    ShowErrorReport(error.Message());
 }
 
 } // namespace platform

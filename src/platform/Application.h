@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Errors.h"
 #include "Text.h"
 
 #include <QStringList>
-#include <functional>
 
 class QWidget;
 
@@ -36,8 +36,18 @@ void SetApplicationTitle(const Text& title);
 void SetMainWindow(QWidget* window);
 QWidget* MainWindow();
 
+// Shows the default error report for a platform error that ended a handler.
+void ReportError(const PlatformError& error);
+
 // Runs one event handler. A platform error it raises ends the handler there
 // and is reported with the default error report; the program goes on.
-void Guarded(const std::function<void()>& handler);
+template <typename Handler> void Guarded(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const PlatformError& error) {
+        ReportError(error);
+    }
+}
 
 } // namespace platform
