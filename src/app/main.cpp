@@ -8,6 +8,10 @@
 
 int main(int argc, char* argv[])
 {
+    // On X11 every repaint handed over in shared memory makes the program wait
+    // for the server to take it; the stopwatch repaints a hundred times a second.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     platform::SetStartupShowState(platform::ShowStateFromArguments(application.arguments()));
 
@@ -17,7 +21,8 @@ int main(int argc, char* argv[])
     MainForm1.WatchSessionEnd();
     platform::TickTrace trace;
     if (trace.Enabled())
-        QObject::connect(MainForm1.Timer1, &QTimer::timeout, &MainForm1, [&trace] { trace.Record(); });
+        QObject::connect(MainForm1.Timer1, &QTimer::timeout, &MainForm1,
+                         [&trace] { trace.Record(); });
     MainForm1.ShowForm();
     application.exec();
     return 0;

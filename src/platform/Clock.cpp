@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -51,11 +52,41 @@ QTime TimePart(DateTime value)
     return QTime::fromMSecsSinceStartOfDay(DaysAndMilliseconds(value).second);
 }
 
+namespace {
+
+constexpr qint64 UnixEpochDays = 25'569; // 1970-01-01 counted from 1899-12-30
+
+// Local time costs the run-time library a look at the time-zone file on every
+// call; the clock is read every millisecond, and the offset from UTC changes
+// only on a whole second, so it is asked for once a second.
+qint64 LocalMSecsSinceEpoch()
+{
+    static qint64 offsetSecond = std::numeric_limits<qint64>::min();
+    static qint64 offsetMSecs = 0;
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = utc >= 0 ? utc / 1000 : (utc - 999) / 1000;
+    if (second != offsetSecond) {
+        offsetSecond = second;
+        offsetMSecs = qint64(QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc()) * 1000;
+    }
+    return utc + offsetMSecs;
+}
+
+} // namespace
+
 DateTime Now()
 {
     if (const auto& clock = ClockOverride())
         return clock();
-    return ToDateTime(QDateTime::currentDateTime());
+    const qint64 local = LocalMSecsSinceEpoch();
+    const auto perDay = qint64(MillisecondsPerDay);
+    qint64 days = local / perDay;
+    qint64 msecs = local % perDay;
+    if (msecs < 0) {
+        msecs += perDay;
+        --days;
+    }
+    return double(UnixEpochDays + days) + double(msecs) / MillisecondsPerDay;
 }
 
 void SetClock(std::function<DateTime()> clock)

@@ -86,6 +86,16 @@ private slots:
         QCOMPARE(platform::ToQString(DayAbbreviation(value)), text);
     }
 
+    void nowIsTheLocalDateAndTime()
+    {
+        const double before = platform::ToDateTime(QDateTime::currentDateTime());
+        const double now = platform::Now();
+        const double after = platform::ToDateTime(QDateTime::currentDateTime());
+        const double millisecond = 1.0 / 86'400'000;
+        QVERIFY2(now >= before - millisecond && now <= after + millisecond,
+                 qPrintable(QString::number(now, 'f', 10)));
+    }
+
     void dateTimeLine_data()
     {
         QTest::addColumn<QString>("locale");
