@@ -26,18 +26,23 @@ DateTime ToDateTime(const QDateTime& dateTime)
 
 namespace {
 
+// Whole days and the milliseconds into the last of them, for either sign.
+std::pair<qint64, int> SplitDays(qint64 milliseconds)
+{
+    const auto perDay = qint64(MillisecondsPerDay);
+    qint64 days = milliseconds / perDay;
+    qint64 rest = milliseconds % perDay;
+    if (rest < 0) {
+        rest += perDay;
+        --days;
+    }
+    return {days, int(rest)};
+}
+
 // Rounded to the millisecond first, so that 23:59:59.9999 does not show as 24:00.
 std::pair<qint64, int> DaysAndMilliseconds(DateTime value)
 {
-    const auto total = qint64(std::llround(value * MillisecondsPerDay));
-    const auto perDay = qint64(MillisecondsPerDay);
-    qint64 days = total / perDay;
-    qint64 msecs = total % perDay;
-    if (msecs < 0) {
-        msecs += perDay;
-        --days;
-    }
-    return {days, int(msecs)};
+    return SplitDays(qint64(std::llround(value * MillisecondsPerDay)));
 }
 
 } // namespace
@@ -78,15 +83,8 @@ DateTime Now()
 {
     if (const auto& clock = ClockOverride())
         return clock();
-    const qint64 local = LocalMSecsSinceEpoch();
-    const auto perDay = qint64(MillisecondsPerDay);
-    qint64 days = local / perDay;
-    qint64 msecs = local % perDay;
-    if (msecs < 0) {
-        msecs += perDay;
-        --days;
-    }
-    return double(UnixEpochDays + days) + double(msecs) / MillisecondsPerDay;
+    const auto [days, msecs] = SplitDays(LocalMSecsSinceEpoch());
+    return double(UnixEpochDays + days) + msecs / MillisecondsPerDay;
 }
 
 void SetClock(std::function<DateTime()> clock)
