@@ -258,8 +258,6 @@ void TMainForm1::FormResize()
 
 void TMainForm1::FormCloseQuery(bool& canClose)
 {
-    // A failed save is reported and the window closes all the same: keeping
-    // it open would not make the next save succeed.
     Q_UNUSED(canClose);
     SaveWindowPlacement(*this);
 }

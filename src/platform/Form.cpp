@@ -170,6 +170,9 @@ void Form::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // An error in the close query is reported and leaves the answer as it
+    // was: the window closes all the same, since staying open would not make
+    // a failed save succeed.
     bool canClose = true;
     Guarded([&] { FormCloseQuery(canClose); });
     if (!canClose) {

@@ -1,3 +1,4 @@
+#include "FileSnapshot.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -49,38 +50,6 @@ const QByteArray NewFile = "window_top_posn=321\r\nwindow_left_posn=200\r\n"
 QByteArray Native(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-bool PutFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-QStringList Entries(const QString& directory)
-{
-    return QDir(directory).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// Each entry's name, permission bits and bytes, to show that a refused save
-// changed nothing.
-QByteArrayList Describe(const QString& directory)
-{
-    QByteArrayList result;
-    for (const QString& name : Entries(directory)) {
-        struct stat status {};
-        ::lstat(Native(directory + "/" + name).constData(), &status);
-        result << name.toLatin1() + " " + QByteArray::number(status.st_mode, 8) + " " +
-                      FileBytes(directory + "/" + name).toHex();
-    }
-    return result;
 }
 
 // Saves one setting the way an event handler of the window does: a failure
