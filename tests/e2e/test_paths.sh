@@ -51,8 +51,8 @@ opens_in_notepad() {
     local key=$1 file=$2
     rm -f "$RECORD.args" "$RECORD.file"
     menu_pick h "$key"
-    wait_until 10 test -e "$RECORD.args" ||
-        fail "Help, $key started no Notepad ($(other_window '^Brontavi v1\.0$' 0 >/dev/null && echo 'a box is open' || echo 'no box'))"
+    wait_until 10 test -e "$RECORD.args" -o -e "$base/PLANTED-RAN" || fail "Help, $key started no Notepad"
+    [ ! -e "$base/PLANTED-RAN" ] || fail "Help, $key ran a program named like Notepad in the current folder"
     printf '%s\0' 1 "$file" | cmp -s - "$RECORD.args" ||
         fail "Notepad got $(tr '\0' '|' <"$RECORD.args" | cat -A), not $(printf '%q' "$file")"
     cmp -s "$RECORD.file" "$file" || fail "Notepad could not read $(printf '%q' "$file")"
