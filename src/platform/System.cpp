@@ -43,8 +43,8 @@ Path FindInFolder(const Path& folder, const Path& name)
 }
 
 // The folders a program name without a folder is looked for in. A relative
-// folder on $PATH (".", or an empty entry) would be the current folder or one
-// below it, and is passed over.
+// folder on $PATH (".", an empty entry, "bin") would be found from the current
+// folder, and is passed over.
 std::vector<Path> ProgramFolders()
 {
     std::vector<Path> folders{GetWindowsDirectory(MaxTextLength + 1)};
