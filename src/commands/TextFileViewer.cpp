@@ -4,29 +4,32 @@
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 
+using platform::Path;
 using platform::Text;
 
 namespace {
 
+// The buffer the Windows folder is asked for with; the folder comes whole
+// whatever its length.
 constexpr std::size_t WindowsDirectoryBufferSize = 145;
 
-Text DirectoryPart(const Text& path)
+Path DirectoryPart(const Path& path)
 {
     return path.substr(0, path.rfind('/') + 1);
 }
 
 } // namespace
 
-Text ReadmePath(const Text& executablePath)
+Path ReadmePath(const Path& executablePath)
 {
-    const Text directory = DirectoryPart(executablePath);
-    const Text name = executablePath.substr(directory.size());
-    return platform::Cut255(directory + name.substr(0, name.find('.')) + ".txt");
+    const Path directory = DirectoryPart(executablePath);
+    const Path name = executablePath.substr(directory.size());
+    return directory + name.substr(0, name.find('.')) + ".txt";
 }
 
-Text CatalogPath(const Text& executablePath)
+Path CatalogPath(const Path& executablePath)
 {
-    return platform::Cut255(DirectoryPart(executablePath) + "catalog.txt");
+    return DirectoryPart(executablePath) + "catalog.txt";
 }
 
 Text CatalogMissingMessage(const Text& product)
@@ -37,14 +40,15 @@ Text CatalogMissingMessage(const Text& product)
                             "distribution ZIP file.  Please unzip this file and try again.");
 }
 
-void ShowTextFile(const Text& path)
+void ShowTextFile(const Path& path)
 {
-    const Text notepad = platform::GetWindowsDirectory(WindowsDirectoryBufferSize) + "/Notepad.EXE";
+    const Path notepad = platform::GetWindowsDirectory(WindowsDirectoryBufferSize) + "/Notepad.EXE";
     if (!platform::FileExists(notepad)) {
         platform::ShowInformation("Windows Notepad could not be found.");
         return;
     }
-    platform::WinExec(platform::Cut255("Notepad.exe " + path), platform::SW_SHOWNORMAL);
+    // The command line is never cut: a path cut short would open another file.
+    platform::WinExec("Notepad.exe " + path, platform::SW_SHOWNORMAL);
 }
 
 void ShowReadme()
@@ -54,7 +58,7 @@ void ShowReadme()
 
 void ShowCatalog(const Text& product)
 {
-    const Text catalog = CatalogPath(platform::ExecutablePath());
+    const Path catalog = CatalogPath(platform::ExecutablePath());
     if (platform::FileExists(catalog)) {
         ShowTextFile(catalog);
         return;

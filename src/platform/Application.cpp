@@ -2,9 +2,9 @@
 
 #include "Dialogs.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
+#include <filesystem>
 
 namespace platform {
 namespace {
@@ -61,23 +61,27 @@ void ShowWindow(QWidget& window, ShowState state)
     }
 }
 
-Text ExecutablePath()
+Path ExecutablePath()
 {
-    static const Text path =
-        FromQString(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    // The link names the file with every link on the way resolved, in the
+    // file system's own bytes.
+    static const Path path = [] {
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/self/exe", error).native();
+    }();
     return path;
 }
 
-Text ExecutableDirectory()
+Path ExecutableDirectory()
 {
-    const Text path = ExecutablePath();
+    const Path path = ExecutablePath();
     return path.substr(0, path.rfind('/') + 1);
 }
 
-Text DefaultTitle(const Text& executablePath)
+Text DefaultTitle(const Path& executablePath)
 {
-    Text name = executablePath.substr(executablePath.rfind('/') + 1);
-    name = name.substr(0, name.rfind('.'));
+    const Path file = executablePath.substr(executablePath.rfind('/') + 1);
+    Text name = PathToText(file.substr(0, file.rfind('.')));
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
         name[i] = char(i == 0 ? QChar::toUpper(c) : QChar::toLower(c));

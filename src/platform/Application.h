@@ -22,13 +22,13 @@ void SetStartupShowState(ShowState state);
 void ShowWindow(QWidget& window, ShowState state);
 
 // The full file name of the running executable and its directory, ending in "/".
-Text ExecutablePath();
-Text ExecutableDirectory();
+Path ExecutablePath();
+Path ExecutableDirectory();
 
 // The application title: the running program's name in the task list, the
 // label of its minimized window and the caption of the error report. Until it
 // is set, the executable's file name without its extension, capitalised.
-Text DefaultTitle(const Text& executablePath);
+Text DefaultTitle(const Path& executablePath);
 Text ApplicationTitle();
 void SetApplicationTitle(const Text& title);
 

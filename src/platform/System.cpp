@@ -7,7 +7,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -24,69 +28,85 @@ bool IsProgram(const QFileInfo& file)
 }
 
 // The file in folder whose name equals name, letter case ignored.
-QString FindInFolder(const QString& folder, const QString& name)
+Path FindInFolder(const Path& folder, const Path& name)
 {
-    if (folder.isEmpty())
-        return {};
-    const QFileInfo exact(QDir(folder).filePath(name));
+    const QDir directory(PathToQString(folder));
+    const QString wanted = PathToQString(name);
+    const QFileInfo exact(directory.filePath(wanted));
     if (IsProgram(exact))
-        return exact.absoluteFilePath();
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+        return PathFromQString(exact.absoluteFilePath());
+    const QFileInfoList entries = directory.entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& entry : entries)
-        if (entry.fileName().compare(name, Qt::CaseInsensitive) == 0 && IsProgram(entry))
-            return entry.absoluteFilePath();
+        if (entry.fileName().compare(wanted, Qt::CaseInsensitive) == 0 && IsProgram(entry))
+            return PathFromQString(entry.absoluteFilePath());
     return {};
+}
+
+// The folders a program name without a folder is looked for in. A relative
+// folder on $PATH (".", an empty entry, "bin") would be found from the current
+// folder, and is passed over.
+std::vector<Path> ProgramFolders()
+{
+    std::vector<Path> folders{GetWindowsDirectory(MaxTextLength + 1)};
+    std::istringstream path(qgetenv("PATH").toStdString());
+    for (Path folder; std::getline(path, folder, ':');)
+        if (folder.starts_with('/'))
+            folders.push_back(folder);
+    return folders;
 }
 
 } // namespace
 
-Text GetWindowsDirectory(std::size_t size)
+Path GetWindowsDirectory(std::size_t size)
 {
-    Text directory = FromQString(qEnvironmentVariable("WINDIR"));
+    Q_UNUSED(size);
+    Path directory = qgetenv("WINDIR").toStdString();
     if (directory.empty())
         directory = ExecutableDirectory() + "windows";
     while (directory.size() > 1 && directory.back() == '/')
         directory.pop_back();
-    if (size > 0 && directory.size() > size - 1)
-        directory.resize(size - 1);
     return directory;
 }
 
-bool FileExists(const Text& path)
+bool FileExists(const Path& path)
 {
-    const QFileInfo file(ToQString(path));
-    return file.isFile() && !file.fileName().startsWith(QLatin1Char('.'));
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           !path.substr(path.rfind('/') + 1).starts_with('.');
 }
 
-Text FindProgram(const Text& name)
+bool MayCreateFileIn(const Path& folder)
 {
-    const QString program = ToQString(name);
-    if (program.isEmpty())
-        return {};
-    if (program.contains(QLatin1Char('/')))
-        return IsProgram(QFileInfo(program)) ? name : Text();
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           (status.st_mode & 0222) != 0 &&
+           ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
 
-    QStringList folders{QDir::currentPath(), ToQString(ExecutableDirectory()),
-                        ToQString(GetWindowsDirectory(MaxTextLength + 1))};
-    folders += qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    for (const QString& folder : folders)
-        if (const QString found = FindInFolder(folder, program); !found.isEmpty())
-            return FromQString(found);
+Path FindProgram(const Path& name)
+{
+    if (name.empty())
+        return {};
+    if (name.find('/') != Path::npos)
+        return IsProgram(QFileInfo(PathToQString(name))) ? name : Path();
+    for (const Path& folder : ProgramFolders())
+        if (Path found = FindInFolder(folder, name); !found.empty())
+            return found;
     return {};
 }
 
-int WinExec(const Text& commandLine, int showCommand)
+int WinExec(const Path& commandLine, int showCommand)
 {
     // A separate program picks its own window state; it is always shown.
     Q_UNUSED(showCommand);
     const std::size_t blank = commandLine.find(' ');
-    const Text program = FindProgram(commandLine.substr(0, blank));
+    const Path program = FindProgram(commandLine.substr(0, blank));
     if (program.empty())
         return 2;
     QStringList arguments;
-    if (blank != Text::npos)
-        arguments << ToQString(commandLine.substr(blank + 1));
-    return QProcess::startDetached(ToQString(program), arguments) ? 33 : 5;
+    if (blank != Path::npos)
+        arguments << PathToQString(commandLine.substr(blank + 1));
+    return QProcess::startDetached(PathToQString(program), arguments) ? 33 : 5;
 }
 
 unsigned FreePercentFromMeminfo(const Text& meminfo)

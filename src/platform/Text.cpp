@@ -1,5 +1,6 @@
 #include "Text.h"
 
+#include <QFile>
 #include <QList>
 
 namespace platform {
@@ -23,6 +24,21 @@ Text FromQString(const QString& text)
     for (const uint c : text.toUcs4())
         result.push_back(c <= 0xFF ? char(c) : '?');
     return result;
+}
+
+QString PathToQString(const Path& path)
+{
+    return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+}
+
+Path PathFromQString(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+Text PathToText(const Path& path)
+{
+    return FromQString(PathToQString(path));
 }
 
 } // namespace platform

@@ -18,4 +18,12 @@ QString ToQString(const Text& text);
 // Characters outside Latin-1 become "?", one per character.
 Text FromQString(const QString& text);
 
+// A file name or path: the file system's own bytes (UTF-8), never a Text, so
+// that any name works, and never cut. It becomes a Text only where it is shown.
+using Path = std::string;
+
+QString PathToQString(const Path& path);
+Path PathFromQString(const QString& path);
+Text PathToText(const Path& path);
+
 } // namespace platform

@@ -3,15 +3,25 @@
 #include "SettingsFile.h"
 #include "platform/Application.h"
 #include "platform/Conversions.h"
+#include "platform/Errors.h"
 #include "platform/Form.h"
+#include "platform/System.h"
 
+#include <QByteArray>
+#include <cerrno>
 #include <cstdint>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+using platform::Path;
 using platform::Text;
 
-Text SettingsPath;
+Path SettingsPath;
 
 namespace {
+
+const Path SettingsFileName = "fulgomet.ini";
 
 const Text TopKey = "window_top_posn=";
 const Text LeftKey = "window_left_posn=";
@@ -25,11 +35,47 @@ int ReadPlacementValue(const Text& key, const Text& defaultValue)
     return std::int16_t(std::uint16_t(std::uint32_t(value)));
 }
 
+// The user's configuration folder: $XDG_CONFIG_HOME, which only counts when
+// it names an absolute folder, else ~/.config.
+Path ConfigurationFolder()
+{
+    Path folder = qgetenv("XDG_CONFIG_HOME").toStdString();
+    if (!folder.starts_with('/')) {
+        folder = qgetenv("HOME").toStdString();
+        if (folder.empty())
+            if (const passwd* user = ::getpwuid(::getuid()))
+                folder = user->pw_dir;
+        folder += "/.config";
+    }
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// Creates folder, and the folders above it that are missing, for this user
+// only; a folder that is there is left as it is.
+void CreateMissingFolder(const Path& folder)
+{
+    struct stat status {};
+    if (folder.empty() || ::stat(folder.c_str(), &status) == 0)
+        return;
+    CreateMissingFolder(folder.substr(0, folder.rfind('/')));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw platform::InOutError::FromErrno(errno);
+}
+
 } // namespace
+
+Path SettingsPathFor(const Path& programFolder)
+{
+    if (platform::MayCreateFileIn(programFolder))
+        return programFolder + SettingsFileName;
+    return ConfigurationFolder() + "/brontavi/" + SettingsFileName;
+}
 
 void LoadWindowPlacement(platform::Form& form)
 {
-    SettingsPath = platform::Cut255(platform::ExecutableDirectory() + "fulgomet.ini");
+    SettingsPath = SettingsPathFor(platform::ExecutableDirectory());
     form.SetTop(ReadPlacementValue(TopKey, "200"));
     form.SetLeft(ReadPlacementValue(LeftKey, "200"));
     form.SetClientWidth(ReadPlacementValue(ClientWidthKey, "366"));
@@ -38,6 +84,7 @@ void LoadWindowPlacement(platform::Form& form)
 
 void SaveWindowPlacement(const platform::Form& form)
 {
+    CreateMissingFolder(SettingsPath.substr(0, SettingsPath.rfind('/')));
     WriteSetting(SettingsPath, TopKey, std::to_string(form.Top()));
     WriteSetting(SettingsPath, LeftKey, std::to_string(form.Left()));
     WriteSetting(SettingsPath, ClientWidthKey, std::to_string(form.ClientWidth()));

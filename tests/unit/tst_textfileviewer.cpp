@@ -1,36 +1,49 @@
 #include "commands/TextFileViewer.h"
+#include "platform/Application.h"
 #include "platform/System.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using platform::Text;
 
 namespace {
 
-// A stand-in Notepad that writes its arguments, one per line, to a file.
+// A stand-in Notepad that writes its tag, the number of its arguments and
+// each argument to a file, each ended by a NUL byte, so that an argument may
+// hold any other byte.
 void WriteRecordingProgram(const QString& path, const QString& tag)
 {
     QFile script(path);
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QString("#!/bin/sh\n{ echo %1; echo \"$#\"; for a in \"$@\"; do echo \"$a\"; "
-                         "done; } > \"$RECORD_FILE\"\n")
+    script.write(QString("#!/bin/sh\nprintf '%s\\0' %1 \"$#\" \"$@\" > \"$RECORD_FILE\"\n")
                      .arg(tag)
                      .toUtf8());
     script.close();
     script.setPermissions(script.permissions() | QFile::ExeOwner);
 }
 
-QStringList WaitForRecord(const QString& path)
+QByteArrayList WaitForRecord(const QString& path)
 {
     QFile record(path);
     for (int i = 0; i < 200 && !(record.exists() && record.size() > 0); ++i)
         QTest::qWait(25);
     if (!record.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(record.readAll()).split('\n', Qt::SkipEmptyParts);
+    QByteArrayList fields = record.readAll().split('\0');
+    fields.removeLast();
+    return fields;
+}
+
+// A folder name of every kind the file system allows, and one path longer
+// than 255 characters in all.
+QByteArray LongFolder()
+{
+    return "/" + QByteArray(200, 'a') + "/" + QByteArray(64, 'b');
 }
 
 } // namespace
@@ -51,24 +64,30 @@ private slots:
 
     void readmePath_data()
     {
-        QTest::addColumn<QString>("executable");
-        QTest::addColumn<QString>("readme");
-        QTest::newRow("no extension") << "/apps/sample"
-                                      << "/apps/sample.txt";
-        QTest::newRow("extension") << "/apps/SAMPLE.EXE"
-                                   << "/apps/SAMPLE.txt";
-        QTest::newRow("two dots") << "/apps/a.b.exe"
-                                  << "/apps/a.txt";
-        QTest::newRow("dot in the folder only") << "/my.apps/brontavi"
-                                                << "/my.apps/brontavi.txt";
+        QTest::addColumn<QByteArray>("executable");
+        QTest::addColumn<QByteArray>("readme");
+        QTest::newRow("no extension")
+            << QByteArray("/apps/sample") << QByteArray("/apps/sample.txt");
+        QTest::newRow("extension")
+            << QByteArray("/apps/SAMPLE.EXE") << QByteArray("/apps/SAMPLE.txt");
+        QTest::newRow("two dots") << QByteArray("/apps/a.b.exe") << QByteArray("/apps/a.txt");
+        QTest::newRow("dot in the folder only")
+            << QByteArray("/my.apps/brontavi") << QByteArray("/my.apps/brontavi.txt");
+        QTest::newRow("Cyrillic and CJK")
+            << QByteArray("/Загрузки/雷暴/brontavi") << QByteArray("/Загрузки/雷暴/brontavi.txt");
+        QTest::newRow("emoji, blank and newline")
+            << QByteArray("/⛈️ storm\nwatch/brontavi")
+            << QByteArray("/⛈️ storm\nwatch/brontavi.txt");
+        QTest::newRow("longer than 255")
+            << LongFolder() + "/brontavi" << LongFolder() + "/brontavi.txt";
     }
 
     void readmePath()
     {
-        QFETCH(QString, executable);
-        QFETCH(QString, readme);
-        QCOMPARE(platform::ToQString(ReadmePath(executable.toStdString())), readme);
-        QCOMPARE(platform::ToQString(CatalogPath(executable.toStdString())),
+        QFETCH(QByteArray, executable);
+        QFETCH(QByteArray, readme);
+        QCOMPARE(QByteArray::fromStdString(ReadmePath(executable.toStdString())), readme);
+        QCOMPARE(QByteArray::fromStdString(CatalogPath(executable.toStdString())),
                  executable.left(executable.lastIndexOf('/') + 1) + "catalog.txt");
     }
 
@@ -84,46 +103,77 @@ private slots:
     {
         QDir dir(work.path());
         dir.mkpath("folder.txt");
-        QFile(work.filePath("plain.txt")).open(QIODevice::WriteOnly);
-        QFile(work.filePath(".hidden.txt")).open(QIODevice::WriteOnly);
-        QVERIFY(platform::FileExists(work.filePath("plain.txt").toStdString()));
-        QVERIFY(!platform::FileExists(work.filePath("folder.txt").toStdString()));
-        QVERIFY(!platform::FileExists(work.filePath(".hidden.txt").toStdString()));
-        QVERIFY(!platform::FileExists(work.filePath("absent.txt").toStdString()));
+        const QString odd = work.filePath("Загрузки ⛈️\n雷暴");
+        dir.mkpath(odd);
+        for (const QString& file :
+             {work.filePath("plain.txt"), work.filePath(".hidden.txt"), odd + "/catalog.txt"})
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        const auto exists = [](const QString& path) {
+            return platform::FileExists(platform::PathFromQString(path));
+        };
+        QVERIFY(exists(work.filePath("plain.txt")));
+        QVERIFY(exists(odd + "/catalog.txt"));
+        QVERIFY(!exists(work.filePath("folder.txt")));
+        QVERIFY(!exists(work.filePath(".hidden.txt")));
+        QVERIFY(!exists(work.filePath("absent.txt")));
+    }
+
+    void windowsDirectory_data()
+    {
+        QTest::addColumn<QByteArray>("windir");
+        QTest::addColumn<QByteArray>("directory");
+        QTest::newRow("trailing slash") << QByteArray("/some/where/") << QByteArray("/some/where");
+        QTest::newRow("Cyrillic, emoji, newline")
+            << QByteArray("/Загрузки/⛈️\nwindows")
+            << QByteArray("/Загрузки/⛈️\nwindows");
+        QTest::newRow("longer than the buffer") << LongFolder() << LongFolder();
     }
 
     void windowsDirectory()
     {
-        qputenv("WINDIR", "/some/where/");
-        QCOMPARE(platform::GetWindowsDirectory(145), Text("/some/where"));
-        QCOMPARE(platform::GetWindowsDirectory(6), Text("/some"));
-        qputenv("WINDIR", "");
-        QVERIFY(QString::fromStdString(platform::GetWindowsDirectory(145)).endsWith("/windows"));
+        QFETCH(QByteArray, windir);
+        QFETCH(QByteArray, directory);
+        qputenv("WINDIR", windir);
+        for (const std::size_t size : {std::size_t(6), std::size_t(145)})
+            QCOMPARE(QByteArray::fromStdString(platform::GetWindowsDirectory(size)), directory);
         qunsetenv("WINDIR");
     }
 
+    void windowsDirectoryBesideTheProgram()
+    {
+        qputenv("WINDIR", "");
+        QCOMPARE(platform::GetWindowsDirectory(145), platform::ExecutableDirectory() + "windows");
+        qunsetenv("WINDIR");
+    }
+
+    // What lies in the current folder or beside this program never runs in
+    // place of the Windows folder's program, nor does a relative folder on
+    // $PATH lead there.
     void searchOrder()
     {
         const QString current = work.filePath("current");
         const QString windows = work.filePath("windows");
         const QString onPath = work.filePath("path");
+        const QString beside = platform::PathToQString(platform::ExecutableDirectory());
         for (const QString& d : {current, windows, onPath})
             QDir().mkpath(d);
         WriteRecordingProgram(windows + "/Notepad.EXE", "windows");
         WriteRecordingProgram(onPath + "/NOTEPAD.exe", "path");
+        WriteRecordingProgram(current + "/notepad.EXE", "current");
+        WriteRecordingProgram(current + "/Notepad.exe", "current");
+        WriteRecordingProgram(beside + "/notepad.exe", "beside");
+        const auto removePlanted = qScopeGuard([&] { QFile::remove(beside + "/notepad.exe"); });
         qputenv("WINDIR", windows.toUtf8());
         const QByteArray oldPath = qgetenv("PATH");
-        qputenv("PATH", onPath.toUtf8() + ":" + oldPath);
+        qputenv("PATH", ".::../current:" + onPath.toUtf8() + ":" + oldPath + ":");
         QDir::setCurrent(current);
 
-        QCOMPARE(platform::ToQString(platform::FindProgram("Notepad.exe")),
+        QCOMPARE(platform::PathToQString(platform::FindProgram("Notepad.exe")),
                  windows + "/Notepad.EXE");
-        WriteRecordingProgram(current + "/notepad.EXE", "current");
-        QCOMPARE(platform::ToQString(platform::FindProgram("Notepad.exe")),
-                 current + "/notepad.EXE");
-        QFile::remove(current + "/notepad.EXE");
+        QVERIFY(platform::WinExec("Notepad.exe x", platform::SW_SHOWNORMAL) > 31);
+        QCOMPARE(WaitForRecord(record), QByteArrayList({"windows", "1", "x"}));
         QFile::remove(windows + "/Notepad.EXE");
-        QCOMPARE(platform::ToQString(platform::FindProgram("Notepad.exe")),
+        QCOMPARE(platform::PathToQString(platform::FindProgram("Notepad.exe")),
                  onPath + "/NOTEPAD.exe");
         QFile::remove(onPath + "/NOTEPAD.exe");
         QCOMPARE(platform::FindProgram("Notepad.exe"), Text());
@@ -131,21 +181,56 @@ private slots:
 
         qputenv("PATH", oldPath);
         qunsetenv("WINDIR");
+        QDir::setCurrent(work.path());
+    }
+
+    void mayCreateFileIn_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("permissions");
+        QTest::addColumn<bool>("may");
+        QTest::newRow("own folder") << "open" << 0700 << true;
+        QTest::newRow("Cyrillic, emoji, newline")
+            << "Загрузки ⛈️\n雷暴" << 0755 << true;
+        QTest::newRow("no write permission bit") << "closed" << 0555 << false;
+        QTest::newRow("missing") << "" << 0 << false;
+        QTest::newRow("a file") << "file" << 0 << false;
+    }
+
+    void mayCreateFileIn()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, permissions);
+        QFETCH(bool, may);
+        const QString path = work.filePath("may/" + (folder.isEmpty() ? "absent" : folder));
+        QDir().mkpath(work.filePath("may"));
+        if (folder == "file")
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        else if (!folder.isEmpty())
+            QVERIFY(QDir().mkpath(path));
+        if (permissions)
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(permissions)) == 0);
+        QCOMPARE(platform::MayCreateFileIn(platform::PathFromQString(path + "/")), may);
+        ::chmod(QFile::encodeName(path).constData(), 0700);
     }
 
     void hostilePathReachesNotepadWhole_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("blanks") << "/tmp/my files/read me.txt";
-        QTest::newRow("quotes") << "/tmp/it's \"quoted\".txt";
-        QTest::newRow("command separator") << "/tmp/a.txt; touch PWNED";
-        QTest::newRow("substitution") << "/tmp/$(touch PWNED) `touch PWNED`.txt";
-        QTest::newRow("no argument") << "";
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("blanks") << QByteArray("/tmp/my files/read me.txt");
+        QTest::newRow("quotes") << QByteArray("/tmp/it's \"quoted\".txt");
+        QTest::newRow("command separator") << QByteArray("/tmp/a.txt; touch PWNED");
+        QTest::newRow("substitution") << QByteArray("/tmp/$(touch PWNED) `touch PWNED`.txt");
+        QTest::newRow("Cyrillic, CJK, emoji")
+            << QByteArray("/tmp/Загрузки/雷暴/⛈️.txt");
+        QTest::newRow("newline") << QByteArray("/tmp/two\nlines/brontavi.txt");
+        QTest::newRow("longer than 255") << LongFolder() + "/brontavi.txt";
+        QTest::newRow("no argument") << QByteArray();
     }
 
     void hostilePathReachesNotepadWhole()
     {
-        QFETCH(QString, path);
+        QFETCH(QByteArray, path);
         const QString windows = work.filePath("win");
         QDir().mkpath(windows);
         WriteRecordingProgram(windows + "/Notepad.EXE", "notepad");
@@ -155,8 +240,8 @@ private slots:
         const Text commandLine =
             path.isEmpty() ? Text("Notepad.exe") : "Notepad.exe " + path.toStdString();
         QVERIFY(platform::WinExec(commandLine, platform::SW_SHOWNORMAL) > 31);
-        const QStringList expected =
-            path.isEmpty() ? QStringList{"notepad", "0"} : QStringList{"notepad", "1", path};
+        const QByteArrayList expected =
+            path.isEmpty() ? QByteArrayList{"notepad", "0"} : QByteArrayList{"notepad", "1", path};
         QCOMPARE(WaitForRecord(record), expected);
         QVERIFY(!QFile::exists(work.filePath("PWNED")));
         QVERIFY(!QFile::exists("/tmp/PWNED"));

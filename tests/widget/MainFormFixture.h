@@ -42,7 +42,7 @@ struct MainFormFixture {
     // The settings file beside the test program, as the window finds it.
     static QString SettingsFile()
     {
-        return platform::ToQString(platform::ExecutableDirectory() + "fulgomet.ini");
+        return platform::PathToQString(platform::ExecutableDirectory() + "fulgomet.ini");
     }
     static void RemoveSettingsFile() { QFile::remove(SettingsFile()); }
 };

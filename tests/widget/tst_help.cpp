@@ -19,7 +19,7 @@ namespace {
 
 QString BesideProgram(const char* name)
 {
-    return platform::ToQString(platform::ExecutableDirectory() + name);
+    return platform::PathToQString(platform::ExecutableDirectory() + name);
 }
 
 // Runs check inside the About box's own modal loop, then clicks OK.

@@ -326,6 +326,10 @@ private slots:
                                     << "Brontavi";
         QTest::newRow("dots") << "/x/a.b.c"
                               << "A.b";
+        QTest::newRow("Latin-1 letters") << "/Téléchargements/émile.exe"
+                                         << "Émile";
+        QTest::newRow("outside Latin-1") << "/Загрузки/гроза"
+                                         << "?????";
     }
 
     void defaultTitleComesFromTheExecutable()

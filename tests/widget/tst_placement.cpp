@@ -42,9 +42,8 @@ class RewriteCounter {
 public:
     RewriteCounter() : fd_(inotify_init1(IN_NONBLOCK))
     {
-        const QByteArray dir =
-            QFile::encodeName(platform::ToQString(platform::ExecutableDirectory()));
-        inotify_add_watch(fd_, dir.constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+        inotify_add_watch(fd_, platform::ExecutableDirectory().c_str(),
+                          IN_MOVED_TO | IN_CLOSE_WRITE);
     }
     ~RewriteCounter() { close(fd_); }
 
