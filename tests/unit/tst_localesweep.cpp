@@ -120,6 +120,29 @@ private slots:
                      qPrintable("distance '" + text + "' reads back as another number"));
         }
     }
+
+    void decimalSeparator_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("distance");
+        QTest::newRow("Arabic separator as the point") << "ar_EG.utf8"
+                                                       << " 1.02";
+        QTest::newRow("Persian separator as the point") << "fa_IR.utf8"
+                                                        << " 1.02";
+        QTest::newRow("Arabic with Western digits keeps its comma") << "ar_MA.utf8"
+                                                                    << " 1,02";
+        QTest::newRow("comma") << "de_DE.utf8"
+                               << " 1,02";
+    }
+
+    void decimalSeparator()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, distance);
+        platform::Regional::SetLocale(QLocale(name));
+        QCOMPARE(platform::ToQString(DistanceText(1.0209)), distance);
+        QCOMPARE(platform::StrToFloat(platform::FromQString(distance)), 1.02);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLocaleSweep)
