@@ -47,7 +47,7 @@ bool QtKnowsEveryField(const QString& format)
 // and without the invisible marks that only steer right-to-left layout.
 // Anything else outside Latin-1 (a word, a letter) is left for the caller to
 // find.
-QString WithLatin1Digits(const QString& text)
+QString WithWesternDigits(const QString& text)
 {
     QString result;
     for (const char32_t c : text.toUcs4()) {
@@ -74,7 +74,7 @@ bool ShowsEveryDate(const QLocale& locale, const QString& format)
     if (!QtKnowsEveryField(format))
         return false;
     for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1)) {
-        if (!IsLatin1(WithLatin1Digits(locale.toString(day, format))))
+        if (!IsLatin1(WithWesternDigits(locale.toString(day, format))))
             return false;
     }
     return true;
@@ -86,7 +86,7 @@ bool ShowsEveryTime(const QLocale& locale, const QString& format)
     if (!QtKnowsEveryField(format))
         return false;
     for (int hour = 0; hour < 24; ++hour) {
-        if (!IsLatin1(WithLatin1Digits(locale.toString(QTime(hour, 0), format))))
+        if (!IsLatin1(WithWesternDigits(locale.toString(QTime(hour, 0), format))))
             return false;
     }
     return true;
@@ -136,12 +136,12 @@ void Regional::SetLocale(const QLocale& locale)
 
 Text Regional::DateText(DateTime value) const
 {
-    return FromQString(WithLatin1Digits(dateLocale_.toString(DatePart(value), shortDateFormat_)));
+    return FromQString(WithWesternDigits(dateLocale_.toString(DatePart(value), shortDateFormat_)));
 }
 
 Text Regional::TimeText(DateTime value) const
 {
-    return FromQString(WithLatin1Digits(timeLocale_.toString(TimePart(value), longTimeFormat_)));
+    return FromQString(WithWesternDigits(timeLocale_.toString(TimePart(value), longTimeFormat_)));
 }
 
 } // namespace platform
