@@ -9,7 +9,10 @@ namespace platform {
 
 // The regional settings the program's texts follow: the short date format, the
 // long time format (hours, minutes, seconds, no time zone) and the decimal
-// separator. Taken from the system locale unless a test pins another one.
+// separator. Taken from the system locale unless a test pins another one, and
+// always shown in Latin-1: the locale's digits as 0 to 9, a date or time
+// format that still needs other characters replaced by the C locale's, a
+// decimal separator outside Latin-1 by ".".
 class Regional {
 public:
     explicit Regional(const QLocale& locale);
@@ -22,8 +25,9 @@ public:
     Text TimeText(DateTime value) const;
 
 private:
-    QLocale locale_;
+    QLocale dateLocale_;
     QString shortDateFormat_;
+    QLocale timeLocale_;
     QString longTimeFormat_;
     char decimalSeparator_;
 };

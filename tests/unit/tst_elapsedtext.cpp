@@ -110,6 +110,26 @@ private slots:
             << "de_DE" << QTime(0, 5, 7) << " Thr, 24.12.26 @ 00:05:07";
         QTest::newRow("no regional settings")
             << "C" << QTime(23, 59, 59) << " Thr, 24 Dec 2026 @ 23:59:59";
+        QTest::newRow("Arabic digits as 0 to 9, direction marks dropped")
+            << "ar_EG" << QTime(9, 5, 7) << " Thr, 24/12/2026 @ 09:05:07";
+        QTest::newRow("Persian digits as 0 to 9")
+            << "fa_IR" << QTime(9, 5, 7) << " Thr, 2026/12/24 @ 9:05:07";
+        QTest::newRow("Burmese digits as 0 to 9")
+            << "my_MM" << QTime(14, 5, 7) << " Thr, 24-12-26 @ 14:05:07";
+        QTest::newRow("Thai words: the C time")
+            << "th_TH" << QTime(14, 5, 7) << " Thr, 24/12/26 @ 14:05:07";
+        QTest::newRow("Greek day periods: the C time")
+            << "el_GR" << QTime(14, 5, 7) << " Thr, 24/12/26 @ 14:05:07";
+        QTest::newRow("Latin-1 day periods kept")
+            << "sq_AL" << QTime(14, 5, 7) << " Thr, 24.12.26 @ 2:05:07 E PASDITES";
+        QTest::newRow("a Cyrillic word: the C date and time")
+            << "bg_BG" << QTime(14, 5, 7) << " Thr, 24 Dec 2026 @ 14:05:07";
+        QTest::newRow("a day period Qt cannot write: the C time")
+            << "zh_TW" << QTime(14, 5, 7) << " Thr, 2026/12/24 @ 14:05:07";
+        QTest::newRow("time zone after a comma")
+            << "be_BY" << QTime(14, 5, 7) << " Thr, 24.12.26 @ 14:05:07";
+        QTest::newRow("a locale Qt does not know")
+            << "pap_CW" << QTime(14, 5, 7) << " Thr, 24 Dec 2026 @ 14:05:07";
     }
 
     void dateTimeLine()
