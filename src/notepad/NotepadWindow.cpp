@@ -81,8 +81,8 @@ void NotepadWindow::createFileMenu()
     addFileAction(tr("&Open..."), QKeySequence::Open, &NotepadWindow::open);
     m_saveAction = addFileAction(tr("&Save"), QKeySequence::Save, &NotepadWindow::save);
     // Not every desktop's key theme has one for Save As; this is the usual one.
-    m_saveAsAction = addFileAction(tr("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-                                   &NotepadWindow::saveAs);
+    m_saveAsAction = addFileAction(
+        tr("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &NotepadWindow::saveAs);
     fileMenu->addSeparator();
     addFileAction(tr("E&xit"), QKeySequence::Quit, &NotepadWindow::close);
 }

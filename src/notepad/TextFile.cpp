@@ -204,7 +204,8 @@ QString TextFile::decode(const QByteArray& bytes)
     m_loneCarriageReturns = text.contains(u'\r');
     // A file that already holds the symbol could not tell it from a carriage
     // return once edited, and an edit could not keep a NUL byte.
-    m_readOnly = bytes.contains('\0') || (m_loneCarriageReturns && text.contains(carriageReturnSymbol));
+    m_readOnly =
+        bytes.contains('\0') || (m_loneCarriageReturns && text.contains(carriageReturnSymbol));
     text.replace(u'\r', carriageReturnSymbol);
     return text;
 }
@@ -334,8 +335,8 @@ bool TextFile::replaceFile(const QByteArray& bytes)
     if (written && exists) {
         // Only root may give a file to another user; anyone may keep its group
         // if they belong to it. Failing that, the file becomes the saver's.
-        [[maybe_unused]] const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
-                                                ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+        [[maybe_unused]] const bool ownerKept =
+            ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
         written = ::fchmod(fd, old.st_mode & 07777) == 0;
     }
     written = written && ::fsync(fd) == 0;

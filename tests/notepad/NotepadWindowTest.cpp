@@ -456,7 +456,8 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
     const QByteArray folderName = QFile::encodeName(folder);
     const QByteArray mountOptions = "size=" + QByteArray::number(size + 64 * 1024);
     if (fault == SaveFault::FullFileSystem)
-        QVERIFY(::mount("tmpfs", folderName.constData(), "tmpfs", 0, mountOptions.constData()) == 0);
+        QVERIFY(::mount("tmpfs", folderName.constData(), "tmpfs", 0, mountOptions.constData()) ==
+                0);
     const auto unmount = qScopeGuard([&] {
         if (fault == SaveFault::FullFileSystem)
             ::umount(folderName.constData());
@@ -477,7 +478,8 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
         fillFileSystem(folder + QStringLiteral("/filler"));
         break;
     case SaveFault::ReadOnlyFile:
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         break;
     case SaveFault::FolderRemoved:
         QVERIFY(QDir(folder).removeRecursively());
@@ -592,8 +594,8 @@ void NotepadWindowTest::keepsTheBytesNotEdited_data()
         {"paragraph separator", "one\xE2\x80\xA9two\n", "one\xE2\x80\xA9two\n", true},
     };
     for (const Kind& kind : kinds) {
-        QTest::addRow("%s, no edit", kind.name) << kind.original << false << kind.original
-                                                << kind.readOnly;
+        QTest::addRow("%s, no edit", kind.name)
+            << kind.original << false << kind.original << kind.readOnly;
         QTest::addRow("%s, typed on line 1", kind.name)
             << kind.original << true << kind.typed << kind.readOnly;
     }
