@@ -157,8 +157,9 @@ void NotepadWindow::showDocument(TextFile file, const QString& text)
                                   ? QTextOption::WrapAnywhere
                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_editor->setPlainText(text);
-    // The editor takes some characters for line breaks; a text it does not
-    // give back as it was given, like one with NUL bytes, is only shown.
+    // The editor takes some characters, such as a paragraph separator, for
+    // line breaks; a text it does not give back as it was given is only shown,
+    // as is a file whose bytes an edit could not keep.
     const bool readOnly = m_file.isReadOnly() || editorText() != text;
     m_editor->setReadOnly(readOnly);
     m_saveAction->setEnabled(!readOnly);
