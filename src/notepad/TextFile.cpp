@@ -24,6 +24,8 @@ QString translate(const char* text)
 
 QString limitsText()
 {
+    static_assert(TextFile::maximumSize == 1024 * 1024 && TextFile::maximumLines == 100'000,
+                  "the text names the limits");
     return translate("Notepad opens files of up to 1 MB and 100 000 lines");
 }
 

@@ -37,8 +37,9 @@ public:
     bool isReadOnly() const { return m_readOnly; }
 
     // Replaces the file with a whole new one, keeping its mode and, where
-    // allowed, its owner; a symbolic link stays and its target is replaced.
-    // On failure the old file stays as it was and errorString() says why.
+    // allowed, its owner; a symbolic link stays and its target is replaced,
+    // while another hard link keeps the old file. On failure the old file
+    // stays as it was and errorString() says why.
     bool write(const QString& text);
 
     const QString& errorString() const { return m_errorString; }
