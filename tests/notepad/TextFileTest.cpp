@@ -46,6 +46,10 @@ void TextFileTest::readsTextWithNewlines_data()
     QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF"
                                                               "Caf\xC3\xA9")
                                                 << QStringLiteral("Café");
+    QTest::newRow("a second byte order mark is a character")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                      "a")
+        << QStringLiteral("\uFEFFa");
     QTest::newRow("byte order mark before invalid UTF-8 is Latin-1") << QByteArray("\xEF\xBB\xBF"
                                                                                    "Caf\xE9")
                                                                      << QStringLiteral("ï»¿Café");
