@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-run}
 build_packages="cmake g++ make qt6-base-dev libgl-dev"
-run_packages="qt6-qpa-plugins fonts-liberation fonts-dejavu-core"
+run_packages="qt6-qpa-plugins qt6-translations-l10n fonts-liberation fonts-dejavu-core"
 test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclang-rt-14-dev locales-all"
 
 wanted="$build_packages $run_packages"

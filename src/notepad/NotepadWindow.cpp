@@ -7,10 +7,30 @@
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 namespace {
 
 constexpr QSize initialWindowSize(720, 540);
+
+// Wrapping a line with no blank in it at word boundaries takes Qt a time that
+// grows with the square of its length, so a text with a longer line is
+// wrapped anywhere.
+constexpr qsizetype longestLineWrappedAtWords = 10'000;
+
+qsizetype longestLine(const QString& text)
+{
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype newline = text.indexOf(u'\n', start);
+        const qsizetype end = newline < 0 ? text.size() : newline;
+        longest = std::max(longest, end - start);
+        if (newline < 0)
+            return longest;
+        start = newline + 1;
+    }
+}
 
 } // namespace
 
@@ -51,15 +71,18 @@ void NotepadWindow::createEditor()
 void NotepadWindow::createFileMenu()
 {
     QMenu* fileMenu = menuBar()->addMenu(tr("&File"));
-    const auto addFileAction = [this, fileMenu](const QString& text,
-                                                QKeySequence::StandardKey shortcut, auto slot) {
+    const auto addFileAction = [this, fileMenu](const QString& text, const QKeySequence& shortcut,
+                                                auto slot) {
         QAction* action = fileMenu->addAction(text);
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, slot);
+        return action;
     };
     addFileAction(tr("&Open..."), QKeySequence::Open, &NotepadWindow::open);
-    addFileAction(tr("&Save"), QKeySequence::Save, &NotepadWindow::save);
-    addFileAction(tr("Save &As..."), QKeySequence::SaveAs, &NotepadWindow::saveAs);
+    m_saveAction = addFileAction(tr("&Save"), QKeySequence::Save, &NotepadWindow::save);
+    // Not every desktop's key theme has one for Save As; this is the usual one.
+    m_saveAsAction = addFileAction(
+        tr("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &NotepadWindow::saveAs);
     fileMenu->addSeparator();
     addFileAction(tr("E&xit"), QKeySequence::Quit, &NotepadWindow::close);
 }
@@ -130,7 +153,17 @@ bool NotepadWindow::settleUnsavedChanges()
 void NotepadWindow::showDocument(TextFile file, const QString& text)
 {
     m_file = std::move(file);
+    m_editor->setWordWrapMode(longestLine(text) > longestLineWrappedAtWords
+                                  ? QTextOption::WrapAnywhere
+                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_editor->setPlainText(text);
+    // The editor takes some characters, such as a paragraph separator, for
+    // line breaks; a text it does not give back as it was given is only shown,
+    // as is a file whose bytes an edit could not keep.
+    const bool readOnly = m_file.isReadOnly() || editorText() != text;
+    m_editor->setReadOnly(readOnly);
+    m_saveAction->setEnabled(!readOnly);
+    m_saveAsAction->setEnabled(!readOnly);
     updateTitle();
 }
 
@@ -155,5 +188,6 @@ void NotepadWindow::updateTitle()
     // it is shown as typed.
     QString name = documentName();
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(tr("Notepad - %1").arg(name));
+    setWindowTitle(m_editor->isReadOnly() ? tr("Notepad - %1 (read-only)").arg(name)
+                                          : tr("Notepad - %1").arg(name));
 }

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+class QAction;
 class QPlainTextEdit;
 class UserPrompts;
 
@@ -40,5 +41,7 @@ private:
 
     UserPrompts& m_prompts;
     QPlainTextEdit* m_editor = nullptr;
+    QAction* m_saveAction = nullptr;
+    QAction* m_saveAsAction = nullptr;
     TextFile m_file;
 };

@@ -1,18 +1,101 @@
 #include "TextFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 const QByteArray utf8ByteOrderMark("\xEF\xBB\xBF");
 
+QString translate(const char* text)
+{
+    return QCoreApplication::translate("TextFile", text);
+}
+
+QString limitsText()
+{
+    static_assert(TextFile::maximumSize == 1024 * 1024 && TextFile::maximumLines == 100'000,
+                  "the text names the limits");
+    return translate("Notepad opens files of up to 1 MB and 100 000 lines");
+}
+
+// Why a path that exists is not opened or saved as a text file.
+QString notAnOrdinaryFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return translate("It is a folder, not a file.");
+    if (S_ISFIFO(mode))
+        return translate("It is a named pipe, not a file.");
+    if (S_ISSOCK(mode))
+        return translate("It is a socket, not a file.");
+    return translate("It is a device, not a file.");
+}
+
 bool fitsLatin1(const QString& text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+// A line of a file: its bytes, then the bytes that end it (CR LF, LF, or none
+// for the last line).
+struct Line {
+    QByteArrayView content;
+    QByteArrayView ending;
+};
+
+std::vector<Line> linesOf(QByteArrayView bytes)
+{
+    std::vector<Line> lines;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype newline = bytes.indexOf('\n', start);
+        if (newline < 0) {
+            lines.push_back({bytes.sliced(start), {}});
+            return lines;
+        }
+        const qsizetype end = newline > start && bytes[newline - 1] == '\r' ? newline - 1 : newline;
+        lines.push_back({bytes.sliced(start, end - start), bytes.sliced(end, newline + 1 - end)});
+        start = newline + 1;
+    }
+}
+
+std::vector<QStringView> linesOf(QStringView text)
+{
+    std::vector<QStringView> lines;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype newline = text.indexOf(u'\n', start);
+        if (newline < 0) {
+            lines.push_back(text.sliced(start));
+            return lines;
+        }
+        lines.push_back(text.sliced(start, newline - start));
+        start = newline + 1;
+    }
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        written += n;
+    }
+    return true;
 }
 
 } // namespace
@@ -26,42 +109,85 @@ QString TextFile::fileName() const
 
 std::optional<QString> TextFile::read()
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_errorString = file.errorString();
+    const QByteArray name = QFile::encodeName(m_path);
+    struct stat status;
+    // Looked at before it is opened: opening a pipe or a device may block or
+    // act on the device.
+    if (::stat(name.constData(), &status) != 0) {
+        fail(errno);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_errorString = file.errorString();
+    if (!S_ISREG(status.st_mode)) {
+        m_errorString = notAnOrdinaryFile(status.st_mode);
         return std::nullopt;
     }
+    if (status.st_size > maximumSize) {
+        m_errorString = translate("%1; this one is larger.").arg(limitsText());
+        return std::nullopt;
+    }
+    // Non-blocking, in case a pipe took the file's place since the look above.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(errno);
+        return std::nullopt;
+    }
+    QByteArray bytes(maximumSize + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    int error = 0;
+    if (::fstat(fd, &status) != 0) {
+        error = errno;
+    } else if (!S_ISREG(status.st_mode)) {
+        m_errorString = notAnOrdinaryFile(status.st_mode);
+        ::close(fd);
+        return std::nullopt;
+    }
+    // One byte more than the limit is asked for, to see a file that grew.
+    while (error == 0 && size < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
+        if (n < 0 && errno != EINTR)
+            error = errno;
+        if (n == 0)
+            break;
+        if (n > 0)
+            size += n;
+    }
+    ::close(fd);
+    if (error != 0) {
+        fail(error);
+        return std::nullopt;
+    }
+    bytes.truncate(size);
+    if (size > maximumSize) {
+        m_errorString = translate("%1; this one is larger.").arg(limitsText());
+        return std::nullopt;
+    }
+    if (bytes.count('\n') >= maximumLines) {
+        m_errorString = translate("%1; this one has more lines.").arg(limitsText());
+        return std::nullopt;
+    }
+    bytes.squeeze();
+    m_bytes = bytes;
     return decode(bytes);
 }
 
 bool TextFile::write(const QString& text)
 {
+    QString fileText = text;
+    if (m_loneCarriageReturns)
+        fileText.replace(carriageReturnSymbol, u'\r');
     // A character Latin-1 cannot hold would be lost, so such a file becomes UTF-8.
     const Encoding encoding =
-        m_encoding == Encoding::Latin1 && !fitsLatin1(text) ? Encoding::Utf8 : m_encoding;
-    const QByteArray bytes = encode(text, encoding);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_errorString = file.errorString();
+        m_encoding == Encoding::Latin1 && !fitsLatin1(fileText) ? Encoding::Utf8 : m_encoding;
+    const QByteArray bytes = encode(fileText, encoding);
+    if (!replaceFile(bytes))
         return false;
-    }
+    m_bytes = bytes;
     m_encoding = encoding;
     return true;
 }
 
 QString TextFile::decode(const QByteArray& bytes)
 {
-    // The first line decides the line end style; a file that mixes styles is
-    // saved with that one throughout.
-    const qsizetype firstNewline = bytes.indexOf('\n');
-    m_lineEnd =
-        firstNewline > 0 && bytes.at(firstNewline - 1) == '\r' ? LineEnd::CrLf : LineEnd::Lf;
-
     m_byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
     const QByteArray content = m_byteOrderMark ? bytes.mid(utf8ByteOrderMark.size()) : bytes;
     // Stateless, so that a character cut off at the end counts as invalid.
@@ -76,15 +202,175 @@ QString TextFile::decode(const QByteArray& bytes)
         m_encoding = Encoding::Latin1;
         m_byteOrderMark = false;
     }
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_loneCarriageReturns = text.contains(u'\r');
+    // A file that already holds the symbol could not tell it from a carriage
+    // return once edited, and an edit could not keep a NUL byte.
+    m_readOnly =
+        bytes.contains('\0') || (m_loneCarriageReturns && text.contains(carriageReturnSymbol));
+    text.replace(u'\r', carriageReturnSymbol);
+    return text;
 }
 
+// The lines the user left alone are found at the start and the end of the text
+// and keep their bytes; each line in between takes the ending of the line it
+// replaced or, when lines were only added, of the line above them.
 QByteArray TextFile::encode(const QString& text, Encoding encoding) const
 {
-    QString fileText = text;
-    if (m_lineEnd == LineEnd::CrLf)
-        fileText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    if (encoding == Encoding::Latin1)
-        return fileText.toLatin1();
-    return (m_byteOrderMark ? utf8ByteOrderMark : QByteArray()) + fileText.toUtf8();
+    const bool byteOrderMark = m_byteOrderMark && encoding == Encoding::Utf8;
+    const QByteArrayView oldContent =
+        QByteArrayView(m_bytes).sliced(m_byteOrderMark ? utf8ByteOrderMark.size() : 0);
+    const std::vector<Line> oldLines = linesOf(oldContent);
+    const std::vector<QStringView> newLines = linesOf(QStringView(text));
+    const qsizetype oldCount = qsizetype(oldLines.size());
+    const qsizetype newCount = qsizetype(newLines.size());
+    const auto unchanged = [&](qsizetype newLine, qsizetype oldLine) {
+        return textOf(oldLines[size_t(oldLine)].content) == newLines[size_t(newLine)];
+    };
+    qsizetype head = 0;
+    while (head < oldCount && head < newCount && unchanged(head, head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < oldCount - head && tail < newCount - head &&
+           unchanged(newCount - 1 - tail, oldCount - 1 - tail))
+        ++tail;
+    const qsizetype replacedCount = oldCount - head - tail;
+
+    QByteArrayView usualEnding = "\n";
+    for (const Line& line : oldLines) {
+        if (!line.ending.isEmpty()) {
+            usualEnding = line.ending;
+            break;
+        }
+    }
+
+    QByteArray bytes;
+    bytes.reserve(m_bytes.size() + text.size() + 16);
+    if (byteOrderMark)
+        bytes += utf8ByteOrderMark;
+    for (qsizetype i = 0; i < newCount; ++i) {
+        qsizetype oldLine = -1;
+        if (i < head)
+            oldLine = i;
+        else if (i >= newCount - tail)
+            oldLine = i - newCount + oldCount;
+        if (oldLine >= 0 && encoding == m_encoding)
+            bytes += oldLines[size_t(oldLine)].content;
+        else if (encoding == Encoding::Latin1)
+            bytes += newLines[size_t(i)].toLatin1();
+        else
+            bytes += newLines[size_t(i)].toUtf8();
+        if (i == newCount - 1)
+            break;
+        if (oldLine < 0) {
+            oldLine = replacedCount > 0 ? head + std::min(i - head, replacedCount - 1)
+                                        : std::max<qsizetype>(head - 1, 0);
+        }
+        // The old last line had no ending; one that now goes on takes the usual one.
+        const QByteArrayView ending = oldLines[size_t(oldLine)].ending;
+        bytes += ending.isEmpty() ? usualEnding : ending;
+    }
+    return bytes;
+}
+
+QString TextFile::textOf(QByteArrayView bytes) const
+{
+    return m_encoding == Encoding::Latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+}
+
+// The new bytes go to a file of their own beside the old one, which only a
+// rename of the whole, synced file replaces.
+bool TextFile::replaceFile(const QByteArray& bytes)
+{
+    QByteArray target = QFile::encodeName(m_path);
+    struct stat old;
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (!exists && errno != ENOENT) {
+        fail(errno);
+        return false;
+    }
+    if (exists) {
+        // A symbolic link stays, and the file it names is replaced.
+        char* resolved = ::realpath(target.constData(), nullptr);
+        if (!resolved) {
+            fail(errno);
+            return false;
+        }
+        target = resolved;
+        std::free(resolved);
+        if (!S_ISREG(old.st_mode)) {
+            m_errorString = notAnOrdinaryFile(old.st_mode);
+            return false;
+        }
+        // A file nobody may write stays as it is, even for root, who could.
+        if ((old.st_mode & 0222) == 0) {
+            fail(EACCES);
+            return false;
+        }
+        if (::access(target.constData(), W_OK) != 0) {
+            fail(errno);
+            return false;
+        }
+    }
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? "/" : target.left(slash);
+    // Short enough for a file name whatever the name it stands beside.
+    const QByteArray baseName = target.mid(slash + 1).left(200);
+
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder + "/." + baseName + "." +
+                    QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        // A new file gets the usual mode less the umask; an old one's mode is
+        // set once it is its owner's, and until then nobody else reads it.
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    exists ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        fail(errno);
+        return false;
+    }
+    bool written = writeAll(fd, bytes);
+    if (written && exists) {
+        // Only root may give a file to another user; anyone may keep its group
+        // if they belong to it. Failing that, the file becomes the saver's.
+        [[maybe_unused]] const bool ownerKept =
+            ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+        written = ::fchmod(fd, old.st_mode & 07777) == 0;
+    }
+    written = written && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && ::rename(temporary.constData(), target.constData()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.constData());
+        fail(error);
+        return false;
+    }
+    // The rename lasts once the folder is synced; not every file system can.
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL;
+        error = errno;
+        ::close(folderFd);
+        if (!synced) {
+            fail(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TextFile::fail(int error)
+{
+    m_errorString = qt_error_string(error);
 }

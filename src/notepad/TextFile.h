@@ -1,14 +1,25 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <utility>
 
-// A plain-text file as the editor sees it: where it lives and how its bytes map
-// to text, so that saving writes the text back in the file's own encoding and
-// line ends.
+// A plain-text file as the editor sees it: where it lives and the bytes it held
+// when last read or written, so that a save changes only the lines the user
+// changed and keeps every other byte, each line's own ending included.
 class TextFile {
 public:
+    // The editor keeps about 450 bytes for every line and about 50 for every
+    // character of a line it lays out; these limits keep a file's memory under
+    // ten times its size plus 100 MB.
+    static constexpr qint64 maximumSize = 1024 * 1024;
+    static constexpr qint64 maximumLines = 100'000;
+
+    // The editor would take a carriage return for a line end, so one that does
+    // not end a line is shown as this symbol and written back as it was.
+    static constexpr QChar carriageReturnSymbol = QChar(0x240D);
+
     // A document not yet on disk; it is created at path when first written. An
     // empty path means the document is untitled.
     explicit TextFile(QString path = {});
@@ -17,26 +28,36 @@ public:
     void setPath(QString path) { m_path = std::move(path); }
     QString fileName() const;
 
-    // The whole file as text with '\n' line ends, or nothing if it cannot be
-    // read (errorString() says why).
+    // The whole file as text with '\n' line ends, or nothing if it cannot or
+    // should not be read (errorString() says why). Only an ordinary file within
+    // the limits is read, and nothing here waits on a pipe or a device.
     std::optional<QString> read();
 
-    // Replaces the file atomically, so a failed write leaves the old contents
-    // in place. False on failure (errorString() says why).
+    // True when the file holds bytes an edit could not keep, such as NUL.
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Replaces the file with a whole new one, keeping its mode and, where
+    // allowed, its owner; a symbolic link stays and its target is replaced,
+    // while another hard link keeps the old file. On failure the old file
+    // stays as it was and errorString() says why.
     bool write(const QString& text);
 
     const QString& errorString() const { return m_errorString; }
 
 private:
     enum class Encoding { Utf8, Latin1 };
-    enum class LineEnd { Lf, CrLf };
 
     QString decode(const QByteArray& bytes);
     QByteArray encode(const QString& text, Encoding encoding) const;
+    QString textOf(QByteArrayView bytes) const;
+    bool replaceFile(const QByteArray& bytes);
+    void fail(int error);
 
     QString m_path;
+    QByteArray m_bytes;
     Encoding m_encoding = Encoding::Utf8;
-    LineEnd m_lineEnd = LineEnd::Lf;
     bool m_byteOrderMark = false;
+    bool m_loneCarriageReturns = false;
+    bool m_readOnly = false;
     QString m_errorString;
 };

@@ -1,16 +1,27 @@
 #include "DialogPrompts.h"
 #include "NotepadWindow.h"
+#include "QtTranslations.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
+#include <QTranslator>
+#include <csignal>
 
 int main(int argc, char* argv[])
 {
+    // Past the file size limit a write fails with "File too large" and the
+    // save says so; the signal would end Notepad with the text unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // The file name is read before Qt sees the command line, and Qt is given
     // none of it, so a name such as "-reverse" is opened, not taken as an option.
     const QString path = argc > 1 ? QFile::decodeName(argv[1]) : QString();
     int qtArgumentCount = 1;
     QApplication application(qtArgumentCount, argv);
+    QTranslator qtTranslator;
+    if (loadQtTranslations(qtTranslator, QLocale()))
+        QApplication::installTranslator(&qtTranslator);
 
     DialogPrompts prompts;
     NotepadWindow window(prompts);

@@ -1,17 +1,34 @@
 #include "NotepadWindow.h"
 
+#include "QtTranslations.h"
 #include "ScriptedPrompts.h"
+#include "TextFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QWindow>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using UnsavedChanges = UserPrompts::UnsavedChanges;
+
+enum class SaveFault { FullFileSystem, ReadOnlyFile, FolderRemoved, FileSizeLimit };
+Q_DECLARE_METATYPE(SaveFault)
 
 namespace {
 
@@ -72,12 +89,57 @@ void typeAtEnd(QPlainTextEdit* editor, const QString& text)
     }
 }
 
+// Types at the start of the first line.
+void typeAtStart(QPlainTextEdit* editor, const QString& text)
+{
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Lines of text, CR LF ended, of about the given size.
+QByteArray textOfSize(qsizetype size)
+{
+    QByteArray text;
+    for (int line = 1; text.size() < size; ++line)
+        text += "line " + QByteArray::number(line) + " of the notes\r\n";
+    return text;
+}
+
+// Writes blocks until the file system has no room left.
+void fillFileSystem(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
+    const QByteArray block(4096, 'f');
+    while (fd >= 0 && ::write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    ::close(fd);
+}
+
+// The most memory this process has held since the peak was last reset, in MB.
+qint64 peakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(line.substr(6)) / 1024;
+    }
+    return -1;
+}
+
+// From here on the peak counts from the memory now held.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 } // namespace
 
 class NotepadWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void opensTheNamedFileShowingTextAndName_data();
     void opensTheNamedFileShowingTextAndName();
     void savesEditsInTheFilesOwnFormat_data();
@@ -89,7 +151,31 @@ private slots:
     void asksBeforeDroppingUnsavedChanges();
     void failedSaveReportsErrorAndKeepsText_data();
     void failedSaveReportsErrorAndKeepsText();
+    void faultySaveKeepsOldFileAndDocument_data();
+    void faultySaveKeepsOldFileAndDocument();
+    void refusesOddFilesAtOnce_data();
+    void refusesOddFilesAtOnce();
+    void keepsTheBytesNotEdited_data();
+    void keepsTheBytesNotEdited();
+    void saveKeepsModeOwnerAndLinks_data();
+    void saveKeepsModeOwnerAndLinks();
+    void saveAsHasItsShortcut();
+    void speaksTheUsersLanguage();
+
+private:
+    bool m_privateMounts = false;
 };
+
+void NotepadWindowTest::initTestCase()
+{
+    // As Notepad's main does, so that a write past the file size limit fails
+    // instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Small file systems are mounted where only this process sees them, and
+    // they go when it ends.
+    m_privateMounts = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+                      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
 
 void NotepadWindowTest::opensTheNamedFileShowingTextAndName_data()
 {
@@ -335,6 +421,283 @@ void NotepadWindowTest::failedSaveReportsErrorAndKeepsText()
     QVERIFY2(editorOf(window)->document()->isModified(), "unsaved text still counts as changed");
     QCOMPARE(shownTitle(window), QStringLiteral("Notepad - notes.txt"));
     QVERIFY2(!QFileInfo(path).isFile(), "no file appears where the save failed");
+}
+
+void NotepadWindowTest::faultySaveKeepsOldFileAndDocument_data()
+{
+    QTest::addColumn<SaveFault>("fault");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("reason");
+
+    // Below 16 KB a buffered write fails only when it is flushed.
+    for (const int size : {1024, 64 * 1024}) {
+        const QByteArray kb = QByteArray::number(size / 1024) + " KB";
+        QTest::addRow("full file system, %s", kb.data())
+            << SaveFault::FullFileSystem << size << QStringLiteral("No space left on device");
+        QTest::addRow("read-only file, %s", kb.data())
+            << SaveFault::ReadOnlyFile << size << QStringLiteral("Permission denied");
+        QTest::addRow("folder removed, %s", kb.data())
+            << SaveFault::FolderRemoved << size << QStringLiteral("No such file or directory");
+        QTest::addRow("file size limit, %s", kb.data())
+            << SaveFault::FileSizeLimit << size << QStringLiteral("File too large");
+    }
+}
+
+void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
+{
+    QFETCH(SaveFault, fault);
+    QFETCH(int, size);
+    QFETCH(QString, reason);
+    if (fault == SaveFault::FullFileSystem && !m_privateMounts)
+        QSKIP("mounting a small file system needs root");
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("notes"));
+    QVERIFY(QDir().mkdir(folder));
+    const QByteArray folderName = QFile::encodeName(folder);
+    const QByteArray mountOptions = "size=" + QByteArray::number(size + 64 * 1024);
+    if (fault == SaveFault::FullFileSystem)
+        QVERIFY(::mount("tmpfs", folderName.constData(), "tmpfs", 0, mountOptions.constData()) ==
+                0);
+    const auto unmount = qScopeGuard([&] {
+        if (fault == SaveFault::FullFileSystem)
+            ::umount(folderName.constData());
+    });
+    const QString path = folder + QStringLiteral("/notes.txt");
+    const QByteArray original = textOfSize(size);
+    QVERIFY(writeFile(path, original));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.openStartupFile(path);
+    typeAtEnd(editorOf(window), QStringLiteral("one more line\n"));
+    const QString typedText = editorOf(window)->toPlainText();
+
+    rlimit fileSizeLimit{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &fileSizeLimit) == 0);
+    switch (fault) {
+    case SaveFault::FullFileSystem:
+        fillFileSystem(folder + QStringLiteral("/filler"));
+        break;
+    case SaveFault::ReadOnlyFile:
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        break;
+    case SaveFault::FolderRemoved:
+        QVERIFY(QDir(folder).removeRecursively());
+        break;
+    case SaveFault::FileSizeLimit: {
+        const rlimit smaller{rlim_t(size / 2), fileSizeLimit.rlim_max};
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &smaller) == 0);
+        break;
+    }
+    }
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &fileSizeLimit) == 0);
+
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors.first().contains(path) && prompts.errors.first().contains(reason),
+             qPrintable(prompts.errors.first()));
+    QVERIFY2(editorOf(window)->document()->isModified(), "unsaved text still counts as changed");
+    QCOMPARE(editorOf(window)->toPlainText(), typedText);
+    if (fault == SaveFault::FolderRemoved) {
+        QVERIFY2(!QFileInfo::exists(folder), "no folder or file appears");
+    } else {
+        QCOMPARE(fileBytes(path), original);
+        QStringList expected{QStringLiteral("notes.txt")};
+        if (fault == SaveFault::FullFileSystem)
+            expected << QStringLiteral("filler");
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                        QDir::Name | QDir::Reversed),
+                 expected);
+    }
+}
+
+void NotepadWindowTest::refusesOddFilesAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("named pipe") << QStringLiteral("fifo") << QStringLiteral("a named pipe");
+    QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero") << QStringLiteral("a device");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("a folder");
+    QTest::newRow("link to a device")
+        << QStringLiteral("link to /dev/urandom") << QStringLiteral("a device");
+    QTest::newRow("over the size limit")
+        << QStringLiteral("large") << QStringLiteral("up to 1 MB and 100 000 lines");
+    QTest::newRow("over the line limit")
+        << QStringLiteral("many lines") << QStringLiteral("up to 1 MB and 100 000 lines");
+}
+
+void NotepadWindowTest::refusesOddFilesAtOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("brontavi.txt"));
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QStringLiteral("fifo")) {
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+    } else if (kind == QStringLiteral("/dev/zero")) {
+        path = kind;
+    } else if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == QStringLiteral("link to /dev/urandom")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), path));
+    } else if (kind == QStringLiteral("large")) {
+        QVERIFY(writeFile(path, {}));
+        QVERIFY(::truncate(name.constData(), TextFile::maximumSize + 1) == 0);
+    } else {
+        QVERIFY(writeFile(path, QByteArray(TextFile::maximumLines, '\n')));
+    }
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    resetPeak();
+    const qint64 before = peakMegabytes();
+
+    window.openStartupFile(path);
+
+    const qint64 grown = peakMegabytes() - before;
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors.first().contains(path) && prompts.errors.first().contains(reason),
+             qPrintable(prompts.errors.first()));
+    QCOMPARE(prompts.questions, QStringList());
+    QCOMPARE(editorOf(window)->toPlainText(), QString());
+    QCOMPARE(shownTitle(window), QStringLiteral("Notepad - Untitled"));
+    QVERIFY2(before > 0 && grown < 100, qPrintable(QStringLiteral("grew by %1 MB").arg(grown)));
+}
+
+void NotepadWindowTest::keepsTheBytesNotEdited_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("readOnly");
+
+    QByteArray binary(4096, Qt::Uninitialized);
+    QRandomGenerator random(4096);
+    for (char& byte : binary)
+        byte = char(random.bounded(256));
+    binary[100] = '\0';
+    struct Kind {
+        const char* name;
+        QByteArray original;
+        QByteArray typed; // after "x" typed at the start of line 1
+        bool readOnly;
+    };
+    const Kind kinds[] = {
+        {"mixed CR LF and LF", "one\r\ntwo\nthree\r\n", "xone\r\ntwo\nthree\r\n", false},
+        {"lone CR", "one\rtwo\r\nthree\r", "xone\rtwo\r\nthree\r", false},
+        {"no final line end", "one\r\ntwo", "xone\r\ntwo", false},
+        {"byte order mark", "\xEF\xBB\xBFone\ntwo\n", "\xEF\xBB\xBFxone\ntwo\n", false},
+        {"Latin-1", "caf\xE9\r\nna\xEFve", "xcaf\xE9\r\nna\xEFve", false},
+        {"NUL bytes", QByteArray("one\0two\r\n", 9), QByteArray("one\0two\r\n", 9), true},
+        {"binary", binary, binary, true},
+        {"paragraph separator", "one\xE2\x80\xA9two\n", "one\xE2\x80\xA9two\n", true},
+    };
+    for (const Kind& kind : kinds) {
+        QTest::addRow("%s, no edit", kind.name)
+            << kind.original << false << kind.original << kind.readOnly;
+        QTest::addRow("%s, typed on line 1", kind.name)
+            << kind.original << true << kind.typed << kind.readOnly;
+    }
+}
+
+void NotepadWindowTest::keepsTheBytesNotEdited()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(bool, typed);
+    QFETCH(QByteArray, saved);
+    QFETCH(bool, readOnly);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(path, original));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.openStartupFile(path);
+    QCOMPARE(shownTitle(window).endsWith(QStringLiteral(" (read-only)")), readOnly);
+
+    if (typed)
+        typeAtStart(editorOf(window), QStringLiteral("x"));
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+
+    QCOMPARE(fileBytes(path), saved);
+    QCOMPARE(prompts.errors, QStringList());
+    QVERIFY(!editorOf(window)->document()->isModified());
+    QCOMPARE(prompts.saveDialogs, 0);
+}
+
+void NotepadWindowTest::saveKeepsModeOwnerAndLinks_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("otherOwner");
+    QTest::addColumn<bool>("openedThroughLink");
+
+    QTest::newRow("private") << 0600 << false << false;
+    QTest::newRow("executable, shared with the group") << 0775 << false << false;
+    QTest::newRow("another user's") << 0644 << true << false;
+    QTest::newRow("opened through a symbolic link") << 0640 << false << true;
+}
+
+void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, otherOwner);
+    QFETCH(bool, openedThroughLink);
+    if (otherOwner && ::geteuid() != 0)
+        QSKIP("only root may save another user's file");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    const QByteArray fileName = QFile::encodeName(file);
+    QVERIFY(writeFile(file, "old\n"));
+    QVERIFY(::chmod(fileName.constData(), mode_t(mode)) == 0);
+    if (otherOwner)
+        QVERIFY(::chown(fileName.constData(), 4321, 4322) == 0);
+    struct stat before;
+    QVERIFY(::stat(fileName.constData(), &before) == 0);
+    const QString hardLink = dir.filePath(QStringLiteral("hard link.txt"));
+    QVERIFY(::link(fileName.constData(), QFile::encodeName(hardLink).constData()) == 0);
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    QVERIFY(QFile::link(QStringLiteral("notes.txt"), link));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.openStartupFile(openedThroughLink ? link : file);
+
+    typeAtEnd(editorOf(window), QStringLiteral("new\n"));
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+
+    QCOMPARE(prompts.errors, QStringList());
+    QCOMPARE(fileBytes(file), QByteArray("old\nnew\n"));
+    struct stat after;
+    QVERIFY(::stat(fileName.constData(), &after) == 0);
+    QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(QFileInfo(link).symLinkTarget(), file);
+    // The file is replaced by a new one; another hard link keeps the old text.
+    QCOMPARE(fileBytes(hardLink), QByteArray("old\n"));
+}
+
+void NotepadWindowTest::saveAsHasItsShortcut()
+{
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(editorOf(window), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+
+    QCOMPARE(prompts.saveDialogs, 1);
+}
+
+void NotepadWindowTest::speaksTheUsersLanguage()
+{
+    QTranslator translator;
+    QVERIFY2(loadQtTranslations(translator, QLocale(QLocale::German)),
+             "Qt's translations are installed");
+    QCoreApplication::installTranslator(&translator);
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(cancel, QStringLiteral("Abbrechen"));
 }
 
 QTEST_MAIN(NotepadWindowTest)

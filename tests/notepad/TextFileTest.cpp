@@ -46,6 +46,10 @@ void TextFileTest::readsTextWithNewlines_data()
     QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF"
                                                               "Caf\xC3\xA9")
                                                 << QStringLiteral("Café");
+    QTest::newRow("a second byte order mark is a character")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                      "a")
+        << QStringLiteral("\uFEFFa");
     QTest::newRow("byte order mark before invalid UTF-8 is Latin-1") << QByteArray("\xEF\xBB\xBF"
                                                                                    "Caf\xE9")
                                                                      << QStringLiteral("ï»¿Café");
@@ -80,8 +84,19 @@ void TextFileTest::writesBackInTheFilesOwnFormat_data()
                                 << QByteArray("one\r\ntwo\r\n");
     QTest::newRow("LF kept") << QByteArray("one\n") << QStringLiteral("one\ntwo\n")
                              << QByteArray("one\ntwo\n");
-    QTest::newRow("mixed line ends follow the first line")
-        << QByteArray("one\ntwo\r\n") << QStringLiteral("one\ntwo\n") << QByteArray("one\ntwo\n");
+    QTest::newRow("each line keeps its own ending")
+        << QByteArray("one\ntwo\r\n") << QStringLiteral("one\ntwo\nthree\n")
+        << QByteArray("one\ntwo\r\nthree\r\n");
+    QTest::newRow("both halves of a split line keep its ending")
+        << QByteArray("a\r\nonetwo\nb\r\n") << QStringLiteral("a\none\ntwo\nb\n")
+        << QByteArray("a\r\none\ntwo\nb\r\n");
+    QTest::newRow("changed lines keep the endings of the lines they replace")
+        << QByteArray("a\nb\r\nc\n") << QStringLiteral("A\nB\nc\n") << QByteArray("A\nB\r\nc\n");
+    QTest::newRow("a line after a last line without an ending")
+        << QByteArray("one\r\ntwo") << QStringLiteral("one\ntwo\nthree")
+        << QByteArray("one\r\ntwo\r\nthree");
+    QTest::newRow("lone carriage return kept in an edited line")
+        << QByteArray("a\rb\n") << QStringLiteral("a\u240Db!\n") << QByteArray("a\rb!\n");
     QTest::newRow("Latin-1 kept") << QByteArray("caf\xE9\n") << QStringLiteral("été\n")
                                   << QByteArray("\xE9t\xE9\n");
     QTest::newRow("UTF-8 kept") << QByteArray("caf\xC3\xA9\n") << QStringLiteral("été")
