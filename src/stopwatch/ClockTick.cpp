@@ -21,8 +21,8 @@ constexpr std::int64_t MaxShownHundredths = 65'536 * HundredthsPerDay - 1;
 
 Text TwoDigits(std::uint16_t n)
 {
-    // Appended rather than "0" + text: GCC 12 at -O3 takes the insertion at the
-    // front for an overlapping copy (-Wrestrict).
+    // Here and below appended rather than "0" + text: GCC 12 at -O3 mistakes
+    // the insertion at the front for an overlapping copy (-Wrestrict).
     Text text = n < 10 ? "0" : "";
     text += std::to_string(n);
     return text;

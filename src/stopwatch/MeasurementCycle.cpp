@@ -16,8 +16,8 @@ double StormDistanceKilometers(double elapsedHundredths)
 
 Text DistanceText(double kilometers)
 {
-    // Appended rather than " " + text: GCC 12 at -O3 takes the insertion at the
-    // front for an overlapping copy (-Wrestrict).
+    // Appended rather than " " + text: GCC 12 at -O3 mistakes the insertion at
+    // the front for an overlapping copy (-Wrestrict).
     Text text = " ";
     text += platform::FloatToFixed(kilometers, 2);
     return text;
