@@ -3,9 +3,12 @@
 # every test. Run from the source folder, as root on a fresh Debian 12:
 #   bash tools/setup.sh run     install, build, start the program
 #   bash tools/setup.sh test    install, build, run every test
-# The test mode also builds the unit and widget tests a second time, in
-# build-asan/, with the address and undefined-behaviour sanitizers and runs
-# them there, and then runs each fuzz target of tests/fuzz/ for a while
+# The test mode turns every compiler warning into an error and runs every test
+# in build/ (the end-to-end ones make the Debian package and check it). It then
+# builds the whole project three more times and runs the unit and widget tests
+# of each: in build-asan/ with the address and undefined-behaviour sanitizers,
+# in build-release/ as a Release build (GCC at -O3), in build-clang/ with
+# clang. Last it runs each fuzz target of tests/fuzz/ for a while
 # (FUZZ_SECONDS, 20 by default). It fails when anything fails in any of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +16,8 @@ cd "$(dirname "$0")/.."
 mode=${1:-run}
 build_packages="cmake g++ make qt6-base-dev libgl-dev"
 run_packages="qt6-qpa-plugins qt6-translations-l10n fonts-liberation fonts-dejavu-core"
-test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclang-rt-14-dev locales-all"
+test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclang-rt-14-dev locales-all
+    dpkg-dev file lintian desktop-file-utils appstream man-db weston qt6-wayland"
 
 wanted="$build_packages $run_packages"
 [ "$mode" = test ] && wanted="$wanted $test_packages"
@@ -24,8 +28,20 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+# build DIR [CMAKE OPTIONS...]: configures and builds the project in DIR; the
+# test mode makes every warning an error.
+build() {
+    local dir=$1
+    shift
+    if [ "$mode" = test ]; then
+        set -- -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
+    fi
+    cmake -S . -B "$dir" "$@"
+    cmake --build "$dir" -j"$(nproc)"
+}
+fast_tests='^(unit-widget|notepad)$'
+
+build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 case "$mode" in
 run)
@@ -38,13 +54,20 @@ test)
     # Any sanitizer report ends its test program with a failure; leaks are
     # reported at exit.
     sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$sanitize" \
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$sanitize" \
         -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize"
-    cmake --build build-asan -j"$(nproc)"
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -L '^(unit-widget|notepad)$' ||
+        ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -L "$fast_tests" ||
         failed="$failed sanitized-tests"
+
+    # The optimiser's own warnings come at -O3 only; clang warns of other things.
+    build build-release -DCMAKE_BUILD_TYPE=Release
+    ctest --test-dir build-release --output-on-failure -j"$(nproc)" -L "$fast_tests" ||
+        failed="$failed release-tests"
+    build build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14
+    ctest --test-dir build-clang --output-on-failure -j"$(nproc)" -L "$fast_tests" ||
+        failed="$failed clang-tests"
 
     bash tests/fuzz/run.sh || failed="$failed fuzzing"
 

@@ -1,6 +1,7 @@
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
 #include "platform/Application.h"
+#include "platform/Display.h"
 #include "platform/TickTrace.h"
 
 #include <QApplication>
@@ -12,7 +13,11 @@ int main(int argc, char* argv[])
     // for the server to take it; the stopwatch repaints a hundred times a second.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    if (!platform::ChooseDisplayServer("brontavi"))
+        return 1;
     QApplication application(argc, argv);
+    // The id of the desktop entry, so that task bars tie the window to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Brontavi"));
     platform::SetStartupShowState(platform::ShowStateFromArguments(application.arguments()));
 
     TMainForm1 MainForm1;

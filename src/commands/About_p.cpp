@@ -148,7 +148,7 @@ void TAboutBox::ApplyProductTexts(const Text& product)
     platform::SetText(*ProductName, product);
     platform::SetText(*Author_and_Date, "Tarvel, December 2026");
     platform::SetText(*Developed_using, "Developed with C++ and the Qt 6 Widgets toolkit.");
-    platform::SetText(*Copyright, "Copyright \xA9 2026 Tarvel. All rights reserved.");
+    platform::SetText(*Copyright, "Copyright \xA9 2026 Tarvel. MIT License.");
     platform::SetText(*Comments, "Send comments / email to:");
     platform::SetText(*WEB_Page_Label, "Pennork:");
     platform::SetCaption(*Email_Button, "brontavi@example.com");

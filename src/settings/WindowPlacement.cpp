@@ -3,6 +3,7 @@
 #include "SettingsFile.h"
 #include "platform/Application.h"
 #include "platform/Conversions.h"
+#include "platform/Display.h"
 #include "platform/Errors.h"
 #include "platform/Form.h"
 #include "platform/System.h"
@@ -85,8 +86,11 @@ void LoadWindowPlacement(platform::Form& form)
 void SaveWindowPlacement(const platform::Form& form)
 {
     CreateMissingFolder(SettingsPath.substr(0, SettingsPath.rfind('/')));
-    WriteSetting(SettingsPath, TopKey, std::to_string(form.Top()));
-    WriteSetting(SettingsPath, LeftKey, std::to_string(form.Left()));
+    // Where the window cannot learn its position, the stored one is kept.
+    if (platform::WindowPositionKnown()) {
+        WriteSetting(SettingsPath, TopKey, std::to_string(form.Top()));
+        WriteSetting(SettingsPath, LeftKey, std::to_string(form.Left()));
+    }
     WriteSetting(SettingsPath, ClientWidthKey, std::to_string(form.ClientWidth()));
     WriteSetting(SettingsPath, ClientHeightKey, std::to_string(form.ClientHeight()));
 }

@@ -21,7 +21,11 @@ constexpr std::int64_t MaxShownHundredths = 65'536 * HundredthsPerDay - 1;
 
 Text TwoDigits(std::uint16_t n)
 {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    // Here and below appended rather than "0" + text: GCC 12 at -O3 mistakes
+    // the insertion at the front for an overlapping copy (-Wrestrict).
+    Text text = n < 10 ? "0" : "";
+    text += std::to_string(n);
+    return text;
 }
 
 Text DayAbbreviation(platform::DateTime value)
@@ -46,7 +50,9 @@ Text ElapsedToText(std::int64_t hundredths)
 
 Text ElapsedSecondsText(std::int64_t hundredths)
 {
-    return " " + platform::FloatToFixed(double(hundredths) / 100, 2);
+    Text text = " ";
+    text += platform::FloatToFixed(double(hundredths) / 100, 2);
+    return text;
 }
 
 std::int64_t WholeHundredths(double elapsedHundredths)
@@ -60,8 +66,9 @@ std::int64_t WholeHundredths(double elapsedHundredths)
 Text DateTimeLine(platform::DateTime value)
 {
     const auto& regional = platform::Regional::Current();
-    const Text line = " " + DayAbbreviation(value) + ", " + regional.DateText(value) + " @ " +
-                      regional.TimeText(value);
+    Text line = " ";
+    line +=
+        DayAbbreviation(value) + ", " + regional.DateText(value) + " @ " + regional.TimeText(value);
     return ReplaceAll(line, " 0:", " 00:");
 }
 

@@ -16,7 +16,11 @@ double StormDistanceKilometers(double elapsedHundredths)
 
 Text DistanceText(double kilometers)
 {
-    return " " + platform::FloatToFixed(kilometers, 2);
+    // Appended rather than " " + text: GCC 12 at -O3 mistakes the insertion at
+    // the front for an overlapping copy (-Wrestrict).
+    Text text = " ";
+    text += platform::FloatToFixed(kilometers, 2);
+    return text;
 }
 
 namespace {

@@ -16,7 +16,8 @@ timeout=${FUZZ_TIMEOUT:-5}
 build=build-fuzz
 clang=${FUZZ_CXX:-clang++-14}
 
-cmake -S tests/fuzz -B "$build" -DCMAKE_CXX_COMPILER="$clang" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S tests/fuzz -B "$build" -DCMAKE_CXX_COMPILER="$clang" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 if [ $# -gt 0 ]; then

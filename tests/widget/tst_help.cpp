@@ -147,6 +147,7 @@ private slots:
         f.form.ShowForm();
         QCOMPARE(f.aboutBox.windowTitle(), "About Brontavi v1.0 ...");
         QCOMPARE(f.aboutBox.ProductName->text(), "Brontavi v1.0");
+        QCOMPARE(f.aboutBox.Copyright->text(), "Copyright © 2026 Tarvel. MIT License.");
         QCOMPARE(f.aboutBox.Comments->text(), "Send comments / email to:");
         QCOMPARE(f.aboutBox.WEB_Page_Label->text(), "Pennork:");
         QVERIFY(f.aboutBox.Email_Button->text().endsWith("@example.com"));
