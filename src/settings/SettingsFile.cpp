@@ -282,8 +282,9 @@ public:
     {
         const Text directory = DirectoryPart(target);
         const Text prefix = "." + NamePart(target).substr(0, MaxNameInTemporary) + ".";
-        RefuseUnwritableDirectory(directory.empty() ? Text(".") : directory);
-        RemoveAbandonedTemporaries(directory.empty() ? Text(".") : directory, prefix);
+        const Text folder = directory.empty() ? Text(".") : directory;
+        RefuseUnwritableDirectory(folder);
+        RemoveAbandonedTemporaries(folder, prefix);
         Create(directory + prefix);
         buffer_.reserve(WriteChunk);
     }
@@ -321,12 +322,11 @@ public:
         Flush();
         if (::fsync(file_.Get()) != 0)
             RaiseLastError();
+        file_.Close();
         if (::rename(name_.c_str(), target.c_str()) != 0)
             RaiseLastError();
         committed_ = true;
-        // Everything is on the disk and in place; what closing could still
-        // report changes nothing of that.
-        file_.Reset(-1);
+        lock_.Reset(-1);
     }
 
 private:
@@ -360,8 +360,10 @@ private:
 
     // A fresh name with O_EXCL rather than mkstemp: created with 0666, the new
     // file gets the umask's permissions like any file the user makes. The
-    // file is locked at once; should a save beside this one have taken it for
-    // abandoned in the moment between, another name is tried.
+    // lock is taken on a second, read-only descriptor of the file, so that
+    // the written one can be closed, and its errors seen, before the rename.
+    // Should a save beside this one take the file for abandoned in the moment
+    // before the lock, another name is tried.
     void Create(const Text& prefix)
     {
         std::mt19937 generator(std::random_device{}());
@@ -377,26 +379,40 @@ private:
                     RaiseLastError();
                 continue;
             }
-            if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
-                if (errno != EWOULDBLOCK)
-                    RaiseLastError();
-                continue;
-            }
-            struct stat opened {
-            }, named{};
-            if (::fstat(file.Get(), &opened) != 0)
+            Descriptor lock(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            if (lock.Get() < 0 && errno != ENOENT)
                 RaiseLastError();
-            if (::lstat(name.c_str(), &named) != 0 || !SameFile(opened, named))
+            if (lock.Get() < 0 || !IsLockedOnlyHere(file, lock, name))
                 continue;
             file_.Reset(file.Release());
+            lock_.Reset(lock.Release());
             name_ = std::move(name);
             return;
         }
         RaiseErrno(EEXIST);
     }
 
+    // Takes the lock on the file just made; false when another save has
+    // taken the file for abandoned meanwhile.
+    static bool IsLockedOnlyHere(const Descriptor& file, const Descriptor& lock, const Text& name)
+    {
+        if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK)
+                RaiseLastError();
+            return false;
+        }
+        struct stat made {};
+        if (::fstat(file.Get(), &made) != 0)
+            RaiseLastError();
+        struct stat locked {};
+        struct stat named {};
+        return ::fstat(lock.Get(), &locked) == 0 && SameFile(made, locked) &&
+               ::lstat(name.c_str(), &named) == 0 && SameFile(made, named);
+    }
+
     Text name_;
     Descriptor file_;
+    Descriptor lock_{-1};
     Text buffer_;
     bool committed_ = false;
 };
