@@ -2,10 +2,13 @@
 
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -191,18 +194,29 @@ public:
             }
             if (count == 0)
                 break;
-            for (const char c : std::string_view(buffer, std::size_t(count))) {
-                if (std::exchange(afterCr, false) && c == '\n')
-                    continue;
-                if (c == '\r' || c == '\n') {
-                    onLine(line);
-                    line.clear();
-                    inLine = false;
-                    afterCr = c == '\r';
-                } else {
+            const char* next = buffer;
+            const char* const end = buffer + count;
+            if (std::exchange(afterCr, false) && *next == '\n')
+                ++next;
+            while (next != end) {
+                const char* const lineEnd =
+                    std::find_if(next, end, [](char c) { return c == '\r' || c == '\n'; });
+                if (lineEnd != next) {
                     inLine = true;
-                    if (line.size() < platform::MaxTextLength)
-                        line.push_back(c);
+                    const auto room = platform::MaxTextLength - line.size();
+                    line.append(next, std::min(std::size_t(lineEnd - next), room));
+                }
+                if (lineEnd == end)
+                    break;
+                onLine(line);
+                line.clear();
+                inLine = false;
+                next = lineEnd + 1;
+                if (*lineEnd == '\r') {
+                    if (next == end)
+                        afterCr = true;
+                    else if (*next == '\n')
+                        ++next;
                 }
             }
         }
@@ -286,7 +300,6 @@ public:
         RefuseUnwritableDirectory(folder);
         RemoveAbandonedTemporaries(folder, prefix);
         Create(directory + prefix);
-        buffer_.reserve(WriteChunk);
     }
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
@@ -309,10 +322,14 @@ public:
 
     void WriteLine(std::string_view line)
     {
-        buffer_.append(line);
-        buffer_.append("\r\n");
-        if (buffer_.size() >= WriteChunk)
+        // A line holds at most 255 characters, far less than the buffer.
+        if (buffered_ + line.size() + 2 > WriteChunk)
             Flush();
+        char* const end = buffer_.get() + buffered_;
+        std::memcpy(end, line.data(), line.size());
+        end[line.size()] = '\r';
+        end[line.size() + 1] = '\n';
+        buffered_ += line.size() + 2;
     }
 
     // The lock is held until the new file stands under its final name: a save
@@ -342,7 +359,7 @@ private:
 
     void Flush()
     {
-        std::string_view bytes = buffer_;
+        std::string_view bytes(buffer_.get(), buffered_);
         while (!bytes.empty()) {
             const ssize_t count = ::write(file_.Get(), bytes.data(), bytes.size());
             if (count < 0) {
@@ -355,7 +372,7 @@ private:
                 throw InOutError(InOutError::DiskFull);
             bytes.remove_prefix(std::size_t(count));
         }
-        buffer_.clear();
+        buffered_ = 0;
     }
 
     // A fresh name with O_EXCL rather than mkstemp: created with 0666, the new
@@ -413,7 +430,8 @@ private:
     Text name_;
     Descriptor file_;
     Descriptor lock_{-1};
-    Text buffer_;
+    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(WriteChunk);
+    std::size_t buffered_ = 0;
     bool committed_ = false;
 };
 
