@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     platform::TickTrace trace;
     if (trace.Enabled())
         QObject::connect(MainForm1.Timer1, &QTimer::timeout, &MainForm1,
-                         [&trace] { trace.Record(); });
+                         [&trace] { platform::Guarded([&trace] { trace.Record(); }); });
     MainForm1.ShowForm();
     application.exec();
     return 0;

@@ -4,7 +4,10 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <new>
 
 namespace platform {
 namespace {
@@ -116,9 +119,44 @@ QWidget* MainWindow()
     return State().mainWindow;
 }
 
-void ReportError(const PlatformError& error)
+namespace {
+
+// The text of an exception without allocating, so that it can still be told
+// when memory has run out.
+const char* TextOf(const std::exception_ptr& error) noexcept
 {
-    ShowErrorReport(error.Message());
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return "Out of memory";
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+} // namespace
+
+Text CurrentErrorMessage()
+{
+    try {
+        throw;
+    } catch (const PlatformError& error) {
+        return error.Message();
+    } catch (...) {
+        return TextOf(std::current_exception());
+    }
+}
+
+void ReportCurrentError() noexcept
+{
+    const std::exception_ptr error = std::current_exception();
+    try {
+        ShowErrorReport(CurrentErrorMessage());
+    } catch (...) {
+        std::fprintf(stderr, "%s.\n", TextOf(error));
+    }
 }
 
 } // namespace platform

@@ -36,17 +36,26 @@ void SetApplicationTitle(const Text& title);
 void SetMainWindow(QWidget* window);
 QWidget* MainWindow();
 
-// Shows the default error report for a platform error that ended a handler.
-void ReportError(const PlatformError& error);
+// The message of the exception being handled, as the default error report
+// shows it before its ".": a platform error's own text, "Out of memory" for a
+// failed allocation, any other exception's what(), "Unknown error" for
+// anything that is no std::exception. Only to be called inside a catch block.
+Text CurrentErrorMessage();
 
-// Runs one event handler. A platform error it raises ends the handler there
-// and is reported with the default error report; the program goes on.
+// Shows the default error report for the exception being handled. Should the
+// report itself fail (memory running out), the message goes to standard error
+// instead; nothing escapes. Only to be called inside a catch block.
+void ReportCurrentError() noexcept;
+
+// Runs one event handler. An exception of any kind that it raises ends the
+// handler there and is reported with the default error report; the program
+// goes on.
 template <typename Handler> void Guarded(Handler&& handler)
 {
     try {
         handler();
-    } catch (const PlatformError& error) {
-        ReportError(error);
+    } catch (...) {
+        ReportCurrentError();
     }
 }
 

@@ -2,16 +2,20 @@
 
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 using platform::InOutError;
 using platform::Text;
@@ -36,6 +40,8 @@ constexpr int MaxLinkHops = 40;
 // Keeps the temporary file's name within the longest name a directory holds.
 constexpr std::size_t MaxNameInTemporary = 200;
 constexpr int TemporaryAttempts = 100;
+constexpr std::size_t ReadChunk = 64 * 1024;
+constexpr std::size_t WriteChunk = 64 * 1024;
 
 [[noreturn]] void RaiseErrno(int errnoValue)
 {
@@ -72,6 +78,8 @@ public:
             ::close(fd_);
         fd_ = fd;
     }
+
+    int Release() { return std::exchange(fd_, -1); }
 
     void Close()
     {
@@ -151,79 +159,131 @@ Text LinkTarget(Text path)
     }
 }
 
-// Splits bytes into lines at CR LF, at a bare LF and at a bare CR, keeping the
-// first 255 characters of each line.
-class LineSplitter {
+// The old file, read line by line: a line ends at CR LF, at a bare LF and at
+// a bare CR, and keeps its first 255 characters. Only the line at hand is
+// kept, so a file of any size costs the same memory.
+class LineReader {
 public:
-    void Feed(std::string_view bytes)
+    // O_NONBLOCK: should a FIFO take the file's place after it was looked at,
+    // opening it still returns at once and it is refused here.
+    explicit LineReader(const Text& path)
+        : file_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
     {
-        for (const char c : bytes) {
-            if (std::exchange(afterCr_, false) && c == '\n')
-                continue;
-            if (c == '\r' || c == '\n') {
-                EndLine();
-                afterCr_ = c == '\r';
-            } else {
-                inLine_ = true;
-                if (line_.size() < platform::MaxTextLength)
-                    line_.push_back(c);
-            }
-        }
+        if (file_.Get() < 0)
+            RaiseLastError();
+        struct stat status {};
+        if (::fstat(file_.Get(), &status) != 0)
+            RaiseLastError();
+        RefuseNonRegular(status);
     }
 
-    std::vector<Text> Finish()
+    // Calls onLine with each line in turn, then closes the file.
+    template <typename OnLine> void ForEachLine(OnLine&& onLine)
     {
-        if (inLine_)
-            EndLine();
-        return std::move(lines_);
+        Text line;
+        line.reserve(platform::MaxTextLength);
+        bool inLine = false;
+        bool afterCr = false;
+        char buffer[ReadChunk];
+        for (;;) {
+            const ssize_t count = ::read(file_.Get(), buffer, sizeof buffer);
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                RaiseLastError();
+            }
+            if (count == 0)
+                break;
+            const char* next = buffer;
+            const char* const end = buffer + count;
+            if (std::exchange(afterCr, false) && *next == '\n')
+                ++next;
+            while (next != end) {
+                const char* const lineEnd =
+                    std::find_if(next, end, [](char c) { return c == '\r' || c == '\n'; });
+                if (lineEnd != next) {
+                    inLine = true;
+                    const auto room = platform::MaxTextLength - line.size();
+                    line.append(next, std::min(std::size_t(lineEnd - next), room));
+                }
+                if (lineEnd == end)
+                    break;
+                onLine(line);
+                line.clear();
+                inLine = false;
+                next = lineEnd + 1;
+                if (*lineEnd == '\r') {
+                    if (next == end)
+                        afterCr = true;
+                    else if (*next == '\n')
+                        ++next;
+                }
+            }
+        }
+        if (inLine)
+            onLine(line);
+        file_.Close();
     }
 
 private:
-    void EndLine()
-    {
-        lines_.push_back(std::move(line_));
-        line_.clear();
-        inLine_ = false;
-    }
-
-    std::vector<Text> lines_;
-    Text line_;
-    bool inLine_ = false;
-    bool afterCr_ = false;
+    Descriptor file_;
 };
-
-std::vector<Text> ReadLines(const Text& path)
-{
-    // O_NONBLOCK: should a FIFO take the file's place after it was looked at,
-    // opening it still returns at once and it is refused below.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Get() < 0)
-        RaiseLastError();
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0)
-        RaiseLastError();
-    RefuseNonRegular(status);
-
-    LineSplitter splitter;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            RaiseLastError();
-        }
-        if (count == 0)
-            break;
-        splitter.Feed(std::string_view(buffer, std::size_t(count)));
-    }
-    file.Close();
-    return splitter.Finish();
-}
 
 bool Holds(const Text& line, const Text& key)
 {
     return !key.empty() && line.find(key) != Text::npos;
+}
+
+// The name a temporary file gets: "." + the file's name + "." + six letters.
+constexpr char TemporaryLetters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t TemporarySuffixLength = 6;
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + TemporarySuffixLength || !name.starts_with(prefix))
+        return false;
+    name.remove_prefix(prefix.size());
+    return name.find_first_not_of(TemporaryLetters) == std::string_view::npos;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the temporary files that writers killed part-way left in directory.
+// A writer holds a lock on its temporary file for as long as it writes, so a
+// file whose lock can be taken belongs to nobody. Whatever cannot be looked
+// at or removed stays; it never stops the save.
+void RemoveAbandonedTemporaries(const Text& directory, const Text& prefix)
+{
+    DIR* const folder = ::opendir(directory.c_str());
+    if (!folder)
+        return;
+    const int folderFd = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (!IsTemporaryName(name, prefix))
+            continue;
+        struct stat before {};
+        // Only plain files are opened: opening a device may act on it.
+        if (::fstatat(folderFd, entry->d_name, &before, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(before.st_mode))
+            continue;
+        Descriptor stray(::openat(folderFd, entry->d_name,
+                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (stray.Get() < 0 || ::fstat(stray.Get(), &opened) != 0 || !SameFile(before, opened) ||
+            ::flock(stray.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still under that name: another save may have removed it meanwhile.
+        struct stat now {};
+        if (::fstatat(folderFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(now, opened))
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 // The new content of a settings file, written beside the old file and renamed
@@ -235,8 +295,11 @@ public:
     explicit Replacement(const Text& target) : file_(-1)
     {
         const Text directory = DirectoryPart(target);
-        RefuseUnwritableDirectory(directory.empty() ? Text(".") : directory);
-        Create(directory + "." + NamePart(target).substr(0, MaxNameInTemporary) + ".");
+        const Text prefix = "." + NamePart(target).substr(0, MaxNameInTemporary) + ".";
+        const Text folder = directory.empty() ? Text(".") : directory;
+        RefuseUnwritableDirectory(folder);
+        RemoveAbandonedTemporaries(folder, prefix);
+        Create(directory + prefix);
     }
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
@@ -257,30 +320,30 @@ public:
             RaiseLastError();
     }
 
-    void Write(std::string_view bytes)
+    void WriteLine(std::string_view line)
     {
-        while (!bytes.empty()) {
-            const ssize_t count = ::write(file_.Get(), bytes.data(), bytes.size());
-            if (count < 0) {
-                if (errno == EINTR)
-                    continue;
-                RaiseLastError();
-            }
-            // A write that makes no progress can only mean a full disk.
-            if (count == 0)
-                throw InOutError(InOutError::DiskFull);
-            bytes.remove_prefix(std::size_t(count));
-        }
+        // A line holds at most 255 characters, far less than the buffer.
+        if (buffered_ + line.size() + 2 > WriteChunk)
+            Flush();
+        char* const end = buffer_.get() + buffered_;
+        std::memcpy(end, line.data(), line.size());
+        end[line.size()] = '\r';
+        end[line.size() + 1] = '\n';
+        buffered_ += line.size() + 2;
     }
 
+    // The lock is held until the new file stands under its final name: a save
+    // running beside this one would otherwise take the file for abandoned.
     void Commit(const Text& target)
     {
+        Flush();
         if (::fsync(file_.Get()) != 0)
             RaiseLastError();
         file_.Close();
         if (::rename(name_.c_str(), target.c_str()) != 0)
             RaiseLastError();
         committed_ = true;
+        lock_.Reset(-1);
     }
 
 private:
@@ -294,33 +357,81 @@ private:
         RefuseUnwritable(directory, status);
     }
 
+    void Flush()
+    {
+        std::string_view bytes(buffer_.get(), buffered_);
+        while (!bytes.empty()) {
+            const ssize_t count = ::write(file_.Get(), bytes.data(), bytes.size());
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                RaiseLastError();
+            }
+            // A write that makes no progress can only mean a full disk.
+            if (count == 0)
+                throw InOutError(InOutError::DiskFull);
+            bytes.remove_prefix(std::size_t(count));
+        }
+        buffered_ = 0;
+    }
+
     // A fresh name with O_EXCL rather than mkstemp: created with 0666, the new
-    // file gets the umask's permissions like any file the user makes.
+    // file gets the umask's permissions like any file the user makes. The
+    // lock is taken on a second, read-only descriptor of the file, so that
+    // the written one can be closed, and its errors seen, before the rename.
+    // Should a save beside this one take the file for abandoned in the moment
+    // before the lock, another name is tried.
     void Create(const Text& prefix)
     {
-        static constexpr char Letters[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         std::mt19937 generator(std::random_device{}());
-        std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof TemporaryLetters - 2);
         for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
             Text name = prefix;
-            for (int i = 0; i < 6; ++i)
-                name.push_back(Letters[pick(generator)]);
-            const int fd =
-                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                file_.Reset(fd);
-                name_ = std::move(name);
-                return;
+            for (std::size_t i = 0; i < TemporarySuffixLength; ++i)
+                name.push_back(TemporaryLetters[pick(generator)]);
+            Descriptor file(
+                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+            if (file.Get() < 0) {
+                if (errno != EEXIST)
+                    RaiseLastError();
+                continue;
             }
-            if (errno != EEXIST)
+            Descriptor lock(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            if (lock.Get() < 0 && errno != ENOENT)
                 RaiseLastError();
+            if (lock.Get() < 0 || !IsLockedOnlyHere(file, lock, name))
+                continue;
+            file_.Reset(file.Release());
+            lock_.Reset(lock.Release());
+            name_ = std::move(name);
+            return;
         }
         RaiseErrno(EEXIST);
     }
 
+    // Takes the lock on the file just made; false when another save has
+    // taken the file for abandoned meanwhile.
+    static bool IsLockedOnlyHere(const Descriptor& file, const Descriptor& lock, const Text& name)
+    {
+        if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK)
+                RaiseLastError();
+            return false;
+        }
+        struct stat made {};
+        if (::fstat(file.Get(), &made) != 0)
+            RaiseLastError();
+        struct stat locked {};
+        struct stat named {};
+        return ::fstat(lock.Get(), &locked) == 0 && SameFile(made, locked) &&
+               ::lstat(name.c_str(), &named) == 0 && SameFile(made, named);
+    }
+
     Text name_;
     Descriptor file_;
+    Descriptor lock_{-1};
+    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(WriteChunk);
+    std::size_t buffered_ = 0;
     bool committed_ = false;
 };
 
@@ -334,45 +445,41 @@ Text ReadSetting(const Text& path, const Text& key, const Text& defaultValue)
     if (!status)
         return result;
     RefuseNonRegular(*status);
-    for (const Text& line : ReadLines(path)) {
+    LineReader(path).ForEachLine([&](const Text& line) {
         if (Holds(line, key))
-            result = line.substr(key.size());
-    }
+            result.assign(line, key.size());
+    });
     return result;
 }
 
+// The old file is opened before the temporary file is made, so that a file
+// that cannot be read is refused with nothing made.
 void WriteSetting(const Text& path, const Text& key, const Text& value)
 {
     RefuseNul(path);
     const Text target = LinkTarget(path);
     const auto status = StatusOf(target);
-    std::vector<Text> lines;
+    std::optional<LineReader> old;
     if (status) {
         RefuseNonRegular(*status);
         RefuseUnwritable(target, *status);
-        lines = ReadLines(target);
+        old.emplace(target);
     } else if (NamePart(target).empty()) {
         throw InOutError(InOutError::PathNotFound);
     }
 
     const Text entry = platform::Cut255(key + value);
-    Text content;
+    Replacement replacement(target);
     bool replaced = false;
-    for (const Text& line : lines) {
-        if (Holds(line, key)) {
-            content += entry;
-            replaced = true;
-        } else {
-            content += line;
-        }
-        content += "\r\n";
+    if (old) {
+        replacement.TakeOver(*status);
+        old->ForEachLine([&](const Text& line) {
+            const bool holds = Holds(line, key);
+            replacement.WriteLine(holds ? entry : line);
+            replaced = replaced || holds;
+        });
     }
     if (!replaced)
-        content += entry + "\r\n";
-
-    Replacement replacement(target);
-    if (status)
-        replacement.TakeOver(*status);
-    replacement.Write(content);
+        replacement.WriteLine(entry);
     replacement.Commit(target);
 }

@@ -5,8 +5,8 @@
 // The settings file: lines of Latin-1 bytes, each written with CR LF. A line
 // holds a setting when the key occurs anywhere in it; the setting's value is
 // the line without its first key.size() characters, and the last such line
-// wins. The file is opened and closed within each call; failures raise
-// platform::InOutError.
+// wins. The file is opened and closed within each call and read line by line,
+// so its size costs time but no memory; failures raise platform::InOutError.
 
 // The value of key in the file at path; defaultValue when there is no file or
 // no line holds the key. Reading never creates a file.
@@ -15,6 +15,8 @@ platform::Text ReadSetting(const platform::Text& path, const platform::Text& key
 
 // Replaces every line holding key by key + value, or appends that line when
 // none holds it, and writes the file back whole. If that fails part-way, the
-// old file stays as it was.
+// old file stays as it was. The new content goes to a temporary file beside
+// it (".name.XXXXXX"), locked while it is written; such files that a killed
+// writer left, and nobody holds, are removed.
 void WriteSetting(const platform::Text& path, const platform::Text& key,
                   const platform::Text& value);

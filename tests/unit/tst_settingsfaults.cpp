@@ -15,9 +15,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -38,6 +40,16 @@ enum class Fault {
     ReadOnlyDirectory,  // its directory has none
 };
 Q_DECLARE_METATYPE(Fault)
+
+// What lies beside the settings file under a name like a temporary file's.
+enum class Planted {
+    File,      // a plain file nobody holds
+    HeldFile,  // a plain file a live writer holds locked
+    Directory, // a directory
+    Link,      // a symbolic link to a file elsewhere
+    Fifo,      // a FIFO, which opening could block on
+};
+Q_DECLARE_METATYPE(Planted)
 
 namespace {
 
@@ -253,7 +265,8 @@ private slots:
 
     // A writer killed at any point of a save leaves the old file or the new
     // one, whole. What it can leave besides is the one temporary file of the
-    // save it was making, never more; nothing removes such files later.
+    // save it was making, which the next save removes: each writer's first
+    // save clears what the writer killed before it left.
     void killedWriterLeavesOldOrNewFile()
     {
         const QString path = box_ + "/fulgomet.ini";
@@ -276,7 +289,7 @@ private slots:
 
         const QRegularExpression temporaryName(R"(^\.fulgomet\.ini\.[A-Za-z0-9]{6}$)");
         QRandomGenerator random(20261222);
-        QStringList strays;
+        int leftTemporary = 0;
         int endedAsA = 0, endedAsB = 0;
         constexpr int Kills = 300;
         for (int kill = 0; kill < Kills; ++kill) {
@@ -318,8 +331,6 @@ private slots:
 
             QStringList entries = Entries(box_);
             entries.removeOne("fulgomet.ini");
-            for (const QString& stray : strays)
-                entries.removeOne(stray);
             QVERIFY2(entries.size() <= 1, qPrintable(entries.join(' ')));
             for (const QString& name : entries) {
                 QVERIFY2(temporaryName.match(name).hasMatch(), qPrintable(name));
@@ -327,17 +338,121 @@ private slots:
                 const QByteArray partial = FileBytes(box_ + "/" + name);
                 QVERIFY2(contentA.startsWith(partial) || contentB.startsWith(partial),
                          qPrintable(name));
-                strays << name;
+                ++leftTemporary;
             }
         }
-        qInfo("%d kills: %d left the one content, %d the other, %lld left a temporary file", Kills,
-              endedAsA, endedAsB, qlonglong(strays.size()));
+        qInfo("%d kills: %d left the one content, %d the other, %d left a temporary file", Kills,
+              endedAsA, endedAsB, leftTemporary);
         QVERIFY(endedAsA > 0 && endedAsB > 0);
 
-        // The strays stand in nobody's way.
         WriteSetting(nativePath, TopKey, "999");
         QCOMPARE(FileBytes(path), ContentWithTop(filler, '9'));
-        QCOMPARE(Entries(box_).size(), strays.size() + 1);
+        QCOMPARE(Entries(box_), QStringList{"fulgomet.ini"});
+    }
+
+    void abandonedTemporaries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Planted>("planted");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("left by a killed writer") << ".fulgomet.ini.Ab3dE9" << Planted::File << true;
+        QTest::newRow("held by a live writer")
+            << ".fulgomet.ini.Ab3dE9" << Planted::HeldFile << false;
+        QTest::newRow("five letters") << ".fulgomet.ini.Ab3dE" << Planted::File << false;
+        QTest::newRow("seven letters") << ".fulgomet.ini.Ab3dE9x" << Planted::File << false;
+        QTest::newRow("not a letter") << ".fulgomet.ini.Ab3-E9" << Planted::File << false;
+        QTest::newRow("no leading dot") << "fulgomet.ini.Ab3dE9" << Planted::File << false;
+        QTest::newRow("another file's") << ".other.ini.Ab3dE9" << Planted::File << false;
+        QTest::newRow("a directory") << ".fulgomet.ini.Ab3dE9" << Planted::Directory << false;
+        QTest::newRow("a link") << ".fulgomet.ini.Ab3dE9" << Planted::Link << false;
+        QTest::newRow("a FIFO") << ".fulgomet.ini.Ab3dE9" << Planted::Fifo << false;
+    }
+
+    // A save removes the temporary files nobody holds, and nothing else.
+    void abandonedTemporaries()
+    {
+        QFETCH(QString, name);
+        QFETCH(Planted, planted);
+        QFETCH(bool, removed);
+        const QString path = box_ + "/fulgomet.ini";
+        QVERIFY(PutFile(path, OldFile));
+        const QString stray = box_ + "/" + name;
+        const QString elsewhere = dir_->filePath("elsewhere");
+        QVERIFY(PutFile(elsewhere, "kept"));
+        int held = -1;
+        const auto release = qScopeGuard([&held] {
+            if (held >= 0)
+                ::close(held);
+        });
+        switch (planted) {
+        case Planted::File:
+            QVERIFY(PutFile(stray, "partial"));
+            break;
+        case Planted::HeldFile:
+            QVERIFY(PutFile(stray, "partial"));
+            held = ::open(Native(stray).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(held >= 0);
+            QCOMPARE(::flock(held, LOCK_EX), 0);
+            break;
+        case Planted::Directory:
+            QVERIFY(QDir().mkdir(stray));
+            break;
+        case Planted::Link:
+            QCOMPARE(::symlink(Native(elsewhere).constData(), Native(stray).constData()), 0);
+            break;
+        case Planted::Fifo:
+            QCOMPARE(::mkfifo(Native(stray).constData(), 0644), 0);
+            break;
+        }
+
+        QVERIFY(SaveTop(path, "321").empty());
+        QCOMPARE(FileBytes(path), NewFile);
+        const QStringList expected =
+            removed ? QStringList{"fulgomet.ini"} : QStringList{name, "fulgomet.ini"};
+        QStringList entries = Entries(box_);
+        entries.sort();
+        QStringList sortedExpected = expected;
+        sortedExpected.sort();
+        QCOMPARE(entries, sortedExpected);
+        QCOMPARE(FileBytes(elsewhere), QByteArray("kept"));
+    }
+
+    // Writers saving side by side take none of each other's temporary files
+    // for abandoned: every save goes through, and none is left behind.
+    void writersSideBySide()
+    {
+        const QString path = box_ + "/fulgomet.ini";
+        const Text nativePath = Native(path).toStdString();
+        QVERIFY(PutFile(path, OldFile));
+        constexpr int Writers = 4;
+        constexpr int Saves = 150;
+        std::vector<pid_t> writers;
+        for (int w = 0; w < Writers; ++w) {
+            const pid_t writer = ::fork();
+            QVERIFY(writer >= 0);
+            if (writer == 0) {
+                const Text key = "writer" + std::to_string(w) + "=";
+                for (int n = 0; n < Saves; ++n) {
+                    try {
+                        WriteSetting(nativePath, key, std::to_string(n));
+                    } catch (const platform::PlatformError& error) {
+                        std::fprintf(stderr, "writer %d, save %d: %s\n", w, n,
+                                     error.Message().c_str());
+                        ::_exit(3);
+                    }
+                }
+                ::_exit(0);
+            }
+            writers.push_back(writer);
+        }
+        for (const pid_t writer : writers) {
+            int status = 0;
+            QCOMPARE(::waitpid(writer, &status, 0), writer);
+            QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                     qPrintable(QString("a writer failed, status %1").arg(status)));
+        }
+        QCOMPARE(Entries(box_), QStringList{"fulgomet.ini"});
+        QVERIFY(FileBytes(path).startsWith(OldFile));
     }
 
 private:

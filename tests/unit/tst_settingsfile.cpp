@@ -152,6 +152,13 @@ private slots:
                                                << QByteArray("k=") << QByteArray("\xe9\0\xff", 3);
         QTest::newRow("25 lines, last read")
             << true << Lines(25) << QByteArray("n25=") << QByteArray("175");
+        // Files long enough that some of their reads end inside a line.
+        QTest::newRow("line of 100000 cut to 255")
+            << true << QByteArray("k=") + QByteArray(99998, 'x') + "\r\nj=1" << QByteArray("k=")
+            << QByteArray(253, 'x');
+        QTest::newRow("CR LF across reads")
+            << true << "a" + QByteArray("\r\n").repeated(40000) + "k=1\r\n"
+            << QByteArray("k=") << QByteArray("1");
     }
 
     void read()
@@ -223,6 +230,14 @@ private slots:
         QTest::newRow("mixed line ends")
             << true << QByteArray("a\n\rb\r\rk=1") << QByteArray("k=") << QByteArray("v")
             << QByteArray("a\r\n\r\nb\r\n\r\nk=v\r\n");
+        // Some read of the file ends between a CR and its LF.
+        QTest::newRow("CR LF across reads")
+            << true << "a" + QByteArray("\r\n").repeated(40000) + "k=1\r\n"
+            << QByteArray("k=") << QByteArray("v")
+            << "a" + QByteArray("\r\n").repeated(40000) + "k=v\r\n";
+        QTest::newRow("line of 100000 cut to 255")
+            << true << QByteArray(100000, 'x') + "\r\nk=1\r\n"
+            << QByteArray("k=") << QByteArray("v") << QByteArray(255, 'x') + "\r\nk=v\r\n";
         QTest::newRow("Latin-1 and NUL bytes kept")
             << true << QByteArray("\xe9\0\xff\r\n", 5) << QByteArray("k=") << QByteArray("\xe0")
             << QByteArray("\xe9\0\xff\r\nk=\xe0\r\n", 10);
