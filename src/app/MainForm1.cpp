@@ -239,6 +239,16 @@ bool TMainForm1::eventFilter(QObject* watched, QEvent* event)
             event->accept();
             return true;
         }
+        // Enter chooses the focused measurement button as Space does; the
+        // button does not become a default button, so Enter in an edit stays
+        // without effect.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool plainKey = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (watched == Start_Stop_Resume_Button && enter && plainKey &&
+            event->type() == QEvent::KeyPress) {
+            Start_Stop_Resume_Button->click();
+            return true;
+        }
     }
     return platform::Form::eventFilter(watched, event);
 }

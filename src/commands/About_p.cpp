@@ -58,7 +58,6 @@ QPushButton* CreateButton(const char* name, QRect geometry, const char* caption,
     auto* button = new QPushButton(platform::ToQString(caption), parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -123,6 +122,8 @@ void TAboutBox::CreateComponents()
     OKButton = CreateButton("OKButton", {131, 248, 77, 27}, "OK", this);
     OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     OKButton->setFont(smallBold);
+    // The default button while no other button has the focus: a focused copy
+    // button takes Enter itself, as it takes Space.
     OKButton->setDefault(true);
 
     Hidden_EditBox = new QLineEdit(QStringLiteral("Hidden_EditBox"), this);
@@ -195,7 +196,7 @@ void TAboutBox::showEvent(QShowEvent* event)
 
 void TAboutBox::keyPressEvent(QKeyEvent* event)
 {
-    // Escape does not close the box; Enter still reaches the default button.
+    // Escape does not close the box.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
