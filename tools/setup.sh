@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-run}
-build_packages="cmake g++ make qt6-base-dev libgl-dev"
+build_packages="cmake g++ make qt6-base-dev libgl-dev libxcb1-dev"
 run_packages="qt6-qpa-plugins fonts-liberation fonts-dejavu-core"
 test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclang-rt-14-dev"
 

@@ -4,6 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/System.h"
+#include "platform/WindowHints.h"
 #include "text/TextHelpers.h"
 
 #include <QGuiApplication>
@@ -79,6 +80,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     systemFont.setPixelSize(13);
     setFont(systemFont);
     setModal(true);
+    platform::MakeModalBox(*this);
     CreateComponents();
 }
 
@@ -181,13 +183,16 @@ void TAboutBox::OKButtonClick()
 
 void TAboutBox::showEvent(QShowEvent* event)
 {
-    // Centred at its first showing only; afterwards it reopens where it was.
+    // Centred at its first showing only, frame and title bar included;
+    // afterwards it reopens where it was. The window is placed by its inside,
+    // as the frame is not there yet.
     if (!shownBefore_) {
         shownBefore_ = true;
         const QRect screen = (QGuiApplication::primaryScreen())->availableGeometry();
-        const QSize frame = frameGeometry().size();
-        move(std::max(screen.left(), screen.center().x() - frame.width() / 2),
-             std::max(screen.top(), screen.center().y() - frame.height() / 2));
+        const QMargins frame = platform::ExpectedFrameMargins(*this);
+        const QSize outer = size().grownBy(frame);
+        move(std::max(screen.left(), screen.center().x() - outer.width() / 2) + frame.left(),
+             std::max(screen.top(), screen.center().y() - outer.height() / 2) + frame.top());
     }
     QDialog::showEvent(event);
     platform::Guarded([this] { FormActivate(); });

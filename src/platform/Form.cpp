@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Fonts.h"
+#include "WindowHints.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -35,6 +36,7 @@ Form::Form(QWidget* parent)
 {
     UseDesignFonts();
     menuBar_->setNativeMenuBar(false);
+    KeepEmptyTitleEmpty(*this);
     if (!MainWindow())
         SetMainWindow(this);
 }
