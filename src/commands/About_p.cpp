@@ -184,15 +184,18 @@ void TAboutBox::OKButtonClick()
 void TAboutBox::showEvent(QShowEvent* event)
 {
     // Centred at its first showing only, frame and title bar included;
-    // afterwards it reopens where it was. The window is placed by its inside,
-    // as the frame is not there yet.
+    // afterwards it reopens where it was.
     if (!shownBefore_) {
         shownBefore_ = true;
         const QRect screen = (QGuiApplication::primaryScreen())->availableGeometry();
-        const QMargins frame = platform::ExpectedFrameMargins(*this);
+        const QMargins frame = platform::FrameMargins(*this);
         const QSize outer = size().grownBy(frame);
-        move(std::max(screen.left(), screen.center().x() - outer.width() / 2) + frame.left(),
-             std::max(screen.top(), screen.center().y() - outer.height() / 2) + frame.top());
+        const QPoint frameAt(std::max(screen.left(), screen.center().x() - outer.width() / 2),
+                             std::max(screen.top(), screen.center().y() - outer.height() / 2));
+        // Moving places the frame as far as Qt knows it, which on X11 is not
+        // at all before the window manager has framed the window.
+        const QPoint knownFrameOffset = geometry().topLeft() - pos();
+        move(frameAt + QPoint(frame.left(), frame.top()) - knownFrameOffset);
     }
     QDialog::showEvent(event);
     platform::Guarded([this] { FormActivate(); });

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRect>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -167,11 +168,14 @@ void MakeModalBox(QWidget& box)
     box.installEventFilter(new ModalBoxKeeper(&box));
 }
 
-QMargins ExpectedFrameMargins(QWidget& window)
+QMargins FrameMargins(QWidget& window)
 {
+    const QRect inside = window.geometry(), outside = window.frameGeometry();
+    const QMargins known(inside.left() - outside.left(), inside.top() - outside.top(),
+                         outside.right() - inside.right(), outside.bottom() - inside.bottom());
     xcb_connection_t* connection = Connection();
     if (!connection || !SupportedByWindowManager(connection, "_NET_REQUEST_FRAME_EXTENTS"))
-        return {};
+        return known;
     const auto id = xcb_window_t(window.winId());
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     xcb_delete_property(connection, id, extents);
@@ -197,7 +201,7 @@ QMargins ExpectedFrameMargins(QWidget& window)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return {};
+    return known;
 }
 
 } // namespace platform

@@ -19,8 +19,8 @@ void KeepEmptyTitleEmpty(QWidget& window);
 // at once, since the window behind it stays disabled.
 void MakeModalBox(QWidget& box);
 
-// The frame the window manager will put round a window that it has not shown
-// yet, as it answers when asked; none when it does not answer.
-QMargins ExpectedFrameMargins(QWidget& window);
+// The frame round a window, also before the window manager first shows it: as
+// the window manager answers when asked, else as Qt knows it.
+QMargins FrameMargins(QWidget& window);
 
 } // namespace platform
