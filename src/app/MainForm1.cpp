@@ -3,6 +3,7 @@
 #include "commands/About_p.h"
 #include "commands/TextFileViewer.h"
 #include "layout/Layout.h"
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "settings/WindowPlacement.h"
@@ -98,6 +99,8 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent)
     case ComponentKind::ListBox: {
         auto* list = new QListWidget(parent);
         list->setUniformItemSizes(true);
+        if (design.flags & Hidden)
+            platform::HideEveryRow(*list);
         control = list;
         break;
     }

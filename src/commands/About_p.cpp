@@ -97,6 +97,8 @@ void TAboutBox::CreateComponents()
     ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/product.png")));
     ProgramIcon->setScaledContents(true);
     ProgramIcon->setToolTip(QStringLiteral("Hey, don't poke me there !!"));
+    // A picture has no text of its own for a screen reader to read.
+    ProgramIcon->setAccessibleName(ProgramIcon->toolTip());
 
     const QFont small = SansSerif(11, Face::Regular);
     const QFont smallBold = SansSerif(11, Face::Bold);

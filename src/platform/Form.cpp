@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "Fonts.h"
 #include "WindowHints.h"
@@ -35,6 +36,7 @@ Form::Form(QWidget* parent)
     : QWidget(parent), menuBar_(new QMenuBar(this)), clientArea_(new QWidget(this))
 {
     UseDesignFonts();
+    AnnounceFormsAsWindows();
     menuBar_->setNativeMenuBar(false);
     KeepEmptyTitleEmpty(*this);
     if (!MainWindow())

@@ -1,6 +1,7 @@
 #include "MainFormFixture.h"
 #include "platform/System.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -157,6 +158,9 @@ private slots:
         QCOMPARE(f.aboutBox.size(), QSize(339, 283));
         QCOMPARE(f.aboutBox.ProductName->geometry(), QRect(88, 16, 217, 13));
         QCOMPARE(f.aboutBox.ProgramIcon->toolTip(), "Hey, don't poke me there !!");
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(f.aboutBox.ProgramIcon)->text(QAccessible::Name),
+            "Hey, don't poke me there !!");
         QVERIFY(!f.aboutBox.ProgramIcon->pixmap().isNull());
         QCOMPARE(f.aboutBox.ProgramIcon->pixmap().size(), QSize(171, 152));
         QVERIFY(f.aboutBox.OKButton->isDefault());
