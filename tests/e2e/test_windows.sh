@@ -20,6 +20,24 @@ empty_text() { [ -z "$1" ] || [ "$1" = '""' ]; }
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
 shown_normally() { [ "$(wm_state "$1")" = Normal ] && viewable "$1"; }
 
+# minimize WINDOW: asks the window manager to minimize WINDOW and waits until it
+# has been minimized, however briefly; a request a busy window manager dropped
+# is made again.
+minimize() {
+    local spy attempt
+    spy=$(mktemp)
+    xprop -id "$1" -spy WM_STATE >"$spy" 2>/dev/null &
+    CLEANUP_PIDS+=($!)
+    wait_until 5 test -s "$spy" || fail "could not watch the state of window $1"
+    for attempt in 1 2 3; do
+        xdotool windowminimize "$1"
+        wait_until 3 grep -q Iconic "$spy" && break
+    done
+    kill "${CLEANUP_PIDS[-1]}"
+    grep -q Iconic "$spy" || { rm -f "$spy"; fail "window $1 was never minimized"; }
+    rm -f "$spy"
+}
+
 # checks_modal_box WINDOW NAME CLOSABLE: the window manager is told that the
 # box is a dialog for the main window that can be moved (and closed when it
 # has a close box), with neither minimize nor maximize; minimized all the
@@ -36,7 +54,7 @@ checks_modal_box() {
         fail "$name: window type '$(prop "$box" _NET_WM_WINDOW_TYPE)'"
     [ "$(prop "$box" WM_TRANSIENT_FOR)" = "window id # $(printf '0x%x' "$APP_WINDOW")" ] ||
         fail "$name: transient for '$(prop "$box" WM_TRANSIENT_FOR)', not for the main window"
-    xdotool windowminimize "$box"
+    minimize "$box"
     wait_until 10 shown_normally "$box" || fail "$name: minimized, it stays $(wm_state "$box")"
     echo "$name: a dialog for the main window, move$( ((closable)) && echo ' and close') only; minimized, it came back"
 }
@@ -71,8 +89,8 @@ empty_text "$(prop "$APP_WINDOW" _NET_WM_VISIBLE_NAME)" ||
     fail "the title bar shows $(prop "$APP_WINDOW" _NET_WM_VISIBLE_NAME)"
 [ "$(prop "$APP_WINDOW" _NET_WM_ICON_NAME)" = '"Brontavi"' ] ||
     fail "the minimized label is $(prop "$APP_WINDOW" _NET_WM_ICON_NAME)"
-xdotool windowminimize "$APP_WINDOW"
-wait_until 10 test "$(wm_state "$APP_WINDOW")" = Iconic || fail "the main window did not minimize"
+minimize "$APP_WINDOW"
+wait_until 10 test "$(wm_state "$APP_WINDOW")" = Iconic || fail "the main window did not stay minimized"
 [ "$(prop "$APP_WINDOW" _NET_WM_VISIBLE_ICON_NAME)" = '"Brontavi"' ] ||
     fail "minimized, the label shows $(prop "$APP_WINDOW" _NET_WM_VISIBLE_ICON_NAME)"
 echo "empty caption: both names empty, the title bar shows nothing, minimized the label reads 'Brontavi'"
@@ -99,7 +117,7 @@ checks_modal_box "$about" "About box" 0
 wait_until 10 shown_normally "$APP_WINDOW" || fail "the main window stays $(wm_state "$APP_WINDOW")"
 
 # Minimizing the main window behind the box brings both back.
-xdotool windowminimize "$APP_WINDOW"
+minimize "$APP_WINDOW"
 wait_until 10 shown_normally "$about" || fail "the About box stays $(wm_state "$about")"
 wait_until 10 shown_normally "$APP_WINDOW" || fail "the main window stays $(wm_state "$APP_WINDOW")"
 echo "the main window minimized behind the About box: both came back"
