@@ -7,7 +7,7 @@ class QWidget;
 namespace platform {
 
 // What the window manager is told about a top-level window beyond what Qt
-// tells it. On display servers other than X11 each of these does nothing.
+// tells it. On display servers other than X11 the window is left to Qt.
 
 // While the window's title is empty its X window names are empty as well:
 // Qt on X11 writes the program's name for an empty title.
