@@ -3,6 +3,7 @@
 #include "commands/About_p.h"
 #include "commands/TextFileViewer.h"
 #include "layout/Layout.h"
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "settings/WindowPlacement.h"
@@ -98,6 +99,8 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent)
     case ComponentKind::ListBox: {
         auto* list = new QListWidget(parent);
         list->setUniformItemSizes(true);
+        if (design.flags & Hidden)
+            platform::HideEveryRow(*list);
         control = list;
         break;
     }
@@ -237,6 +240,16 @@ bool TMainForm1::eventFilter(QObject* watched, QEvent* event)
                                      (key->key() == Qt::Key_X || key->key() == Qt::Key_H);
         if (headingShortcut) {
             event->accept();
+            return true;
+        }
+        // Enter chooses the focused measurement button as Space does; the
+        // button does not become a default button, so Enter in an edit stays
+        // without effect.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool plainKey = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (watched == Start_Stop_Resume_Button && enter && plainKey &&
+            event->type() == QEvent::KeyPress) {
+            Start_Stop_Resume_Button->click();
             return true;
         }
     }

@@ -4,6 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/System.h"
+#include "platform/WindowHints.h"
 #include "text/TextHelpers.h"
 
 #include <QGuiApplication>
@@ -58,7 +59,6 @@ QPushButton* CreateButton(const char* name, QRect geometry, const char* caption,
     auto* button = new QPushButton(platform::ToQString(caption), parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -80,6 +80,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     systemFont.setPixelSize(13);
     setFont(systemFont);
     setModal(true);
+    platform::MakeModalBox(*this);
     CreateComponents();
 }
 
@@ -96,6 +97,8 @@ void TAboutBox::CreateComponents()
     ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/product.png")));
     ProgramIcon->setScaledContents(true);
     ProgramIcon->setToolTip(QStringLiteral("Hey, don't poke me there !!"));
+    // A picture has no text of its own for a screen reader to read.
+    ProgramIcon->setAccessibleName(ProgramIcon->toolTip());
 
     const QFont small = SansSerif(11, Face::Regular);
     const QFont smallBold = SansSerif(11, Face::Bold);
@@ -123,6 +126,8 @@ void TAboutBox::CreateComponents()
     OKButton = CreateButton("OKButton", {131, 248, 77, 27}, "OK", this);
     OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     OKButton->setFont(smallBold);
+    // The default button while no other button has the focus: a focused copy
+    // button takes Enter itself, as it takes Space.
     OKButton->setDefault(true);
 
     Hidden_EditBox = new QLineEdit(QStringLiteral("Hidden_EditBox"), this);
@@ -180,13 +185,19 @@ void TAboutBox::OKButtonClick()
 
 void TAboutBox::showEvent(QShowEvent* event)
 {
-    // Centred at its first showing only; afterwards it reopens where it was.
+    // Centred at its first showing only, frame and title bar included;
+    // afterwards it reopens where it was.
     if (!shownBefore_) {
         shownBefore_ = true;
         const QRect screen = (QGuiApplication::primaryScreen())->availableGeometry();
-        const QSize frame = frameGeometry().size();
-        move(std::max(screen.left(), screen.center().x() - frame.width() / 2),
-             std::max(screen.top(), screen.center().y() - frame.height() / 2));
+        const QMargins frame = platform::FrameMargins(*this);
+        const QSize outer = size().grownBy(frame);
+        const QPoint frameAt(std::max(screen.left(), screen.center().x() - outer.width() / 2),
+                             std::max(screen.top(), screen.center().y() - outer.height() / 2));
+        // Moving places the frame as far as Qt knows it, which on X11 is not
+        // at all before the window manager has framed the window.
+        const QPoint knownFrameOffset = geometry().topLeft() - pos();
+        move(frameAt + QPoint(frame.left(), frame.top()) - knownFrameOffset);
     }
     QDialog::showEvent(event);
     platform::Guarded([this] { FormActivate(); });
@@ -195,7 +206,7 @@ void TAboutBox::showEvent(QShowEvent* event)
 
 void TAboutBox::keyPressEvent(QKeyEvent* event)
 {
-    // Escape does not close the box; Enter still reaches the default button.
+    // Escape does not close the box.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Regional.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -25,9 +26,34 @@ int HexValue(char c)
     return -1;
 }
 
+// Whether a number in from_chars form that its type cannot hold lies past its
+// largest value (rather than below its smallest): the decimal exponent of its
+// first significant digit is positive.
+bool PastLargest(const Text& plain)
+{
+    const std::size_t exponentAt = plain.find('e');
+    const Text mantissa = plain.substr(0, exponentAt);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    long long exponent = 0;
+    if (exponentAt != Text::npos) {
+        std::size_t i = exponentAt + 1;
+        const bool negative = plain[i] == '-';
+        if (plain[i] == '+' || plain[i] == '-')
+            ++i;
+        for (; i < plain.size() && exponent < 1000000; ++i)
+            exponent = exponent * 10 + (plain[i] - '0');
+        if (negative)
+            exponent = -exponent;
+    }
+    const long long digitPlace =
+        first < point ? (long long)(point - first) - 1 : -(long long)(first - point);
+    return exponent + digitPlace > 0;
+}
+
 } // namespace
 
-double StrToFloat(const Text& text)
+long double StrToFloat(const Text& text)
 {
     const char separator = Regional::Current().DecimalSeparator();
     std::size_t begin = text.find_first_not_of(' ');
@@ -67,10 +93,18 @@ double StrToFloat(const Text& text)
     if (i != end + 1)
         RaiseInvalidFloat(text);
 
-    double value = 0;
+    long double value = 0;
     const auto [last, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    // Past the range of a double either way is no valid number either.
-    if (error != std::errc() || last != plain.data() + plain.size())
+    if (last != plain.data() + plain.size())
+        RaiseInvalidFloat(text);
+    // Every text of the form is a number: past the largest it is infinite,
+    // below the smallest it is zero.
+    if (error == std::errc::result_out_of_range) {
+        const bool negative = plain[0] == '-';
+        value = PastLargest(plain) ? HUGE_VALL : 0.0L;
+        return negative ? -value : value;
+    }
+    if (error != std::errc())
         RaiseInvalidFloat(text);
     return value;
 }

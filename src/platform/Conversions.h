@@ -8,8 +8,9 @@ namespace platform {
 
 // Leading and trailing blanks, an optional sign, digits with an optional
 // decimal separator (the regional one) and an optional exponent. Anything else,
-// the empty text included, raises ConvertError.
-double StrToFloat(const Text& text);
+// the empty text included, raises ConvertError. Read in the extended type; a
+// number past its largest value reads as infinity, one below its smallest as 0.
+long double StrToFloat(const Text& text);
 
 // Fixed-point text with the given decimals and the regional separator, no
 // digit grouping; values past ten significant integer digits switch to the

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Application.h"
+#include "WindowHints.h"
 
 #include <QMessageBox>
 
@@ -24,6 +25,7 @@ void Show(MessageKind kind, const Text& text)
                     ToQString(message.caption), ToQString(message.text), QMessageBox::Ok,
                     MainWindow());
     box.setTextFormat(Qt::PlainText);
+    MakeModalBox(box);
     box.exec();
 }
 

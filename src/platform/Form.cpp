@@ -1,7 +1,9 @@
 #include "Form.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "Fonts.h"
+#include "WindowHints.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -34,7 +36,9 @@ Form::Form(QWidget* parent)
     : QWidget(parent), menuBar_(new QMenuBar(this)), clientArea_(new QWidget(this))
 {
     UseDesignFonts();
+    AnnounceFormsAsWindows();
     menuBar_->setNativeMenuBar(false);
+    KeepEmptyTitleEmpty(*this);
     if (!MainWindow())
         SetMainWindow(this);
 }

@@ -46,7 +46,7 @@ void StopClick(const MeasurementControls& c, const StopwatchState& state)
         platform::SetText(c.Storm_Move_Direction_Edit, " ");
         return;
     }
-    const double lastDistance = platform::StrToFloat(last);
+    const long double lastDistance = platform::StrToFloat(last);
     platform::SetText(c.Storm_Move_Direction_Edit, distance < lastDistance ? " Closer" : " Away");
 }
 

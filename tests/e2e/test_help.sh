@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Help menu: the readme and the catalog in Notepad (their text read back
 # through Notepad's clipboard), the boxes shown when the catalog or Notepad is
-# missing, and the About box with its e-mail button, Escape and Enter.
+# missing, and the About box with its copy buttons, Escape and Enter.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 trap cleanup_at_exit EXIT
@@ -105,12 +105,23 @@ again=$(copy_to_clipboard space) || fail "after Escape the box no longer answers
 viewable "$about" || fail "Escape closed the About box"
 echo "Escape left the About box open"
 
-# Enter, with the focus on the e-mail button, presses the default button OK.
+# Enter presses the button that has the focus: on the e-mail button it copies
+# the address and the box stays open; keypad Enter on the web button likewise.
+again=$(copy_to_clipboard Return) || fail "Enter on the e-mail button copied nothing"
+[ "$again" = "$address" ] || fail "Enter on the e-mail button copied '$again'"
+viewable "$about" || fail "Enter on the e-mail button closed the About box"
+echo "Enter on the e-mail button: copied '$again', the box stays open"
+web=$(copy_to_clipboard Tab KP_Enter) || fail "Tab, keypad Enter copied nothing"
+[[ "$web" == https://www.example.com/* ]] || fail "keypad Enter on the web button copied '$web'"
+viewable "$about" || fail "keypad Enter on the web button closed the About box"
+echo "keypad Enter on the web button: copied '$web', the box stays open"
+
+# On OK, the default button again, Enter closes the box and copies nothing.
 set_clipboard "before-enter"
-xdotool key --clearmodifiers Return
-wait_until 10 gone "$about" || fail "Enter did not close the About box"
-[ "$(clipboard)" = "before-enter" ] || fail "Enter pressed the e-mail button"
-echo "Enter closed the About box"
+xdotool key --clearmodifiers Tab Return
+wait_until 10 gone "$about" || fail "Enter on OK did not close the About box"
+[ "$(clipboard)" = "before-enter" ] || fail "Enter on OK copied '$(clipboard)'"
+echo "Enter on OK closed the About box"
 
 activate
 xdotool key --clearmodifiers alt+F4

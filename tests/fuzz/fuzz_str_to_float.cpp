@@ -58,9 +58,9 @@ std::optional<Text> PlainForm(const Text& text, char separator)
     return plain;
 }
 
-bool SameDouble(double a, double b)
+bool SameNumber(long double a, long double b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return a == b && std::signbit(a) == std::signbit(b);
 }
 
 void SetSeparator(char separator)
@@ -84,7 +84,7 @@ void CheckFixedText(double value, char separator)
         return;
     Require(fixed.find(separator == ',' ? '.' : ',') == Text::npos,
             "fixed-point text holds the other separator", fixed);
-    double back = 0;
+    long double back = 0;
     try {
         back = platform::StrToFloat(" " + fixed);
     } catch (const platform::ConvertError&) {
@@ -114,26 +114,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::optional<Text> plain = PlainForm(text, separator);
-    // strtod rounds correctly, as from_chars does; only the edges of the
-    // range may be refused, and a value past the largest double must be.
-    std::optional<double> reference;
-    bool edgeOfRange = false;
+    // strtold rounds correctly, as from_chars does. Every accepted form is a
+    // number: past the largest long double it is infinite, below the smallest
+    // zero (at the very edge, where strtold keeps a subnormal, either will do).
+    std::optional<long double> reference;
+    bool belowRange = false;
     if (plain) {
         errno = 0;
-        reference = std::strtod(plain->c_str(), nullptr);
-        edgeOfRange = errno == ERANGE || (*reference != 0 && std::fabs(*reference) < DBL_MIN);
-        if (std::isinf(*reference))
-            reference.reset();
+        reference = std::strtold(plain->c_str(), nullptr);
+        belowRange = errno == ERANGE && !std::isinf(*reference);
+        if (*reference != 0 && std::fabs(*reference) < LDBL_MIN)
+            belowRange = true;
     }
     try {
-        const double value = platform::StrToFloat(text);
-        Require(reference.has_value(), "a text of no accepted form, or too large, gave a value",
-                text);
-        Require(SameDouble(value, *reference), "value differs from the correctly rounded one",
-                text);
-        CheckFixedText(value, separator);
+        const long double value = platform::StrToFloat(text);
+        Require(reference.has_value(), "a text of no accepted form gave a value", text);
+        const bool zeroBelowRange =
+            belowRange && value == 0 && std::signbit(value) == std::signbit(*reference);
+        Require(SameNumber(value, *reference) || zeroBelowRange,
+                "value differs from the correctly rounded one", text);
+        if (std::fabs(value) <= DBL_MAX)
+            CheckFixedText(double(value), separator);
     } catch (const platform::ConvertError& error) {
-        Require(!reference.has_value() || edgeOfRange, "an accepted form raised an error", text);
+        Require(!reference.has_value(), "an accepted form raised an error", text);
         Require(error.Message() ==
                     platform::Cut255("'" + text + "' is not a valid floating point value"),
                 "message does not name the text", error.Message());

@@ -4,6 +4,9 @@
 #include "stopwatch/MeasurementCycle.h"
 
 #include <QTest>
+#include <cmath>
+
+Q_DECLARE_METATYPE(long double)
 
 using platform::Text;
 
@@ -63,10 +66,6 @@ private slots:
                                         << "." << false << 0.0;
         QTest::newRow("exponent without digits") << "C"
                                                  << "1e" << false << 0.0;
-        QTest::newRow("overflow") << "C"
-                                  << "1e999" << false << 0.0;
-        QTest::newRow("underflow") << "C"
-                                   << "1e-999" << false << 0.0;
         QTest::newRow("tab is no blank") << "C"
                                          << "\t5" << false << 0.0;
         QTest::newRow("other separator") << "de_DE"
@@ -84,7 +83,7 @@ private slots:
         platform::Regional::SetLocale(QLocale(locale));
         const Text input = platform::FromQString(text);
         if (valid) {
-            QCOMPARE(platform::StrToFloat(input), value);
+            QCOMPARE(double(platform::StrToFloat(input)), value);
             return;
         }
         try {
@@ -93,6 +92,34 @@ private slots:
         } catch (const platform::ConvertError& error) {
             QCOMPARE(error.Message(), "'" + input + "' is not a valid floating point value");
         }
+    }
+
+    // Past the range of a double, read in the extended type: beyond its own
+    // range a number is infinite or zero, never refused.
+    void strToFloatPastDouble_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<long double>("value");
+        QTest::newRow("past the largest double") << "1e400" << 1e400L;
+        QTest::newRow("below the smallest double") << "1e-400" << 1e-400L;
+        QTest::newRow("negative past the largest double") << "-1e400" << -1e400L;
+        QTest::newRow("past the extended range") << "1e5000" << HUGE_VALL;
+        QTest::newRow("negative past the extended range") << " -1e5000 " << -HUGE_VALL;
+        QTest::newRow("below the extended range") << "1e-5000" << 0.0L;
+        QTest::newRow("leading zeros keep it in range") << "0.0001e4935" << 1e4931L;
+        QTest::newRow("leading zeros, still past the range") << "0.0001e4937" << HUGE_VALL;
+        QTest::newRow("whole digits, still below the range") << "100000e-4960" << 0.0L;
+        QTest::newRow("whole digits carry it past the range") << "123456e4930" << HUGE_VALL;
+        QTest::newRow("zero with a huge exponent") << "0e99999" << 0.0L;
+    }
+
+    void strToFloatPastDouble()
+    {
+        QFETCH(QString, text);
+        QFETCH(long double, value);
+        const long double read = platform::StrToFloat(platform::FromQString(text));
+        QVERIFY2(read == value,
+                 qPrintable(QString::asprintf("read %Lg, expected %Lg", read, value)));
     }
 
     void floatToFixed_data()

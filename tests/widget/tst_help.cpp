@@ -1,6 +1,7 @@
 #include "MainFormFixture.h"
 #include "platform/System.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -158,6 +159,9 @@ private slots:
         QCOMPARE(f.aboutBox.size(), QSize(339, 283));
         QCOMPARE(f.aboutBox.ProductName->geometry(), QRect(88, 16, 217, 13));
         QCOMPARE(f.aboutBox.ProgramIcon->toolTip(), "Hey, don't poke me there !!");
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(f.aboutBox.ProgramIcon)->text(QAccessible::Name),
+            "Hey, don't poke me there !!");
         QVERIFY(!f.aboutBox.ProgramIcon->pixmap().isNull());
         QCOMPARE(f.aboutBox.ProgramIcon->pixmap().size(), QSize(171, 152));
         QVERIFY(f.aboutBox.OKButton->isDefault());
@@ -200,6 +204,49 @@ private slots:
         f.form.About1->trigger();
         QVERIFY(stillOpenAfterEscapeAndClose);
         QVERIFY(!f.aboutBox.isVisible());
+    }
+
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("copies");
+        QTest::newRow("e-mail, Enter")
+            << "Email_Button" << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("web, keypad Enter")
+            << "WEB_Button" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("OK, Enter")
+            << "OKButton" << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, copies);
+        MainFormFixture f;
+        f.form.ShowForm();
+        auto* focused = f.aboutBox.findChild<QPushButton*>(button);
+        QGuiApplication::clipboard()->setText("old");
+        bool openAfterEnter = false;
+        bool okDefaultAfterwards = false;
+        QTimer::singleShot(0, &f.aboutBox, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&f.aboutBox));
+            focused->setFocus();
+            QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            openAfterEnter = f.aboutBox.isVisible();
+            // Back on OK, OK is the default button again.
+            f.aboutBox.OKButton->setFocus();
+            okDefaultAfterwards = f.aboutBox.OKButton->isDefault();
+            if (openAfterEnter)
+                f.aboutBox.OKButton->click();
+        });
+        f.form.About1->trigger();
+        QCOMPARE(openAfterEnter, copies);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copies ? focused->text() : "old");
+        QVERIFY(okDefaultAfterwards);
     }
 
     void copyButtonsPutTheirCaptionOnTheClipboard_data()

@@ -239,7 +239,7 @@ private slots:
                     << locale << last << distance << direction << error;
             };
             row("1e308", "1e308", " Closer", "");
-            row("past the largest double", "1e309", "unchanged", FloatError("1e309"));
+            row("past the largest double", "1e309", " Closer", "");
             row("-0", "-0", " Away", "");
             row("-1e308", "-1e308", " Away", "");
             row("+5", "+5", " Closer", "");

@@ -271,6 +271,24 @@ private slots:
         for (QObject* hidden : {static_cast<QObject*>(f.form.Control_Label),
                                 static_cast<QObject*>(f.form.Scaling_ListBox)})
             QVERIFY(QAccessible::queryAccessibleInterface(hidden)->state().invisible);
+        // The snapshot's rows are there for a screen reader, none of them showing.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.form.Scaling_ListBox);
+        QCOMPARE(list->childCount(), f.form.Scaling_ListBox->count());
+        QVERIFY(list->childCount() > 0);
+        for (int i = 0; i < list->childCount(); ++i) {
+            QCOMPARE(list->child(i)->text(QAccessible::Name),
+                     f.form.Scaling_ListBox->item(i)->text());
+            QVERIFY2(list->child(i)->state().invisible, qPrintable(QString::number(i)));
+        }
+    }
+
+    void mainWindowIsAnnouncedAsAWindow()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f.form);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), "Brontavi v1.0");
     }
 
     void headingShortcutsReachNoControl_data()

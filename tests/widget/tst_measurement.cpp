@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <charconv>
 
 using platform::Text;
 
@@ -60,7 +61,12 @@ private slots:
         QTest::addColumn<QString>("distance");
         QTest::addColumn<QString>("direction");
         QTest::addColumn<QString>("error");
-        const QString equal = QString::number(StormDistanceKilometers(1000), 'g', 17);
+        // The distance's exact decimal expansion, which reads back as that very value.
+        char exact[80];
+        const auto written =
+            std::to_chars(exact, exact + sizeof exact, StormDistanceKilometers(1000),
+                          std::chars_format::general, 60);
+        const QString equal = QString::fromLatin1(exact, written.ptr - exact);
         QTest::newRow("no last distance") << " 0" << 300.0 << " 1.02"
                                           << " "
                                           << "";
@@ -82,6 +88,21 @@ private slots:
         QTest::newRow("0 without a blank") << "0" << 300.0 << " 1.02"
                                            << " Away"
                                            << "";
+        QTest::newRow("past the double range") << "1e400" << 1e12 << " 3402920500.00"
+                                               << " Closer"
+                                               << "";
+        QTest::newRow("past the extended range") << "1e5000" << 1e12 << " 3402920500.00"
+                                                 << " Closer"
+                                                 << "";
+        QTest::newRow("zero against below the double range") << "1e-400" << 0.0 << " 0.00"
+                                                             << " Closer"
+                                                             << "";
+        QTest::newRow("below the double range") << "1e-400" << 1.0 << " 0.00"
+                                                << " Away"
+                                                << "";
+        QTest::newRow("below the extended range") << "1e-5000" << 0.0 << " 0.00"
+                                                  << " Away"
+                                                  << "";
         QTest::newRow("not a number") << "abc" << 300.0 << " 1.02"
                                       << "unchanged"
                                       << "'abc' is not a valid floating point value.";
@@ -149,6 +170,55 @@ private slots:
         f.form.Start_Stop_Resume_Button->click();
         QCOMPARE(f.form.Start_Stop_Resume_Button->text(), "Click when &lightning flashes");
         QCOMPARE(f.form.Control_Label->text(), "Control_Label");
+    }
+
+    void keysOnTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    void keysOnTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        MainFormFixture f;
+        f.form.ShowForm();
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QPushButton* button = f.form.Start_Stop_Resume_Button;
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(button->text(), "Click When &Thunder Rolls");
+        QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(button->text(), "&Reset for Next Lighting Measurement");
+        QCOMPARE(f.form.Control_Label->text(), "STOP");
+    }
+
+    void enterInAnEditDoesNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    void enterInAnEditDoesNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        MainFormFixture f;
+        f.form.ShowForm();
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QLineEdit* edit = f.form.Last_Storm_Distance_Kilometers_Edit;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.form.Start_Stop_Resume_Button->text(), "Click when &Lightning Flashes");
+        QCOMPARE(f.form.Control_Label->text(), "Control_Label");
+        QVERIFY(!f.form.Start_Stop_Resume_Button->isDefault());
+        QCOMPARE(edit->text(), " 0");
     }
 
     void keyboardAcceleratorsAreClicks()
