@@ -141,7 +141,7 @@ private slots:
         QFETCH(QString, distance);
         platform::Regional::SetLocale(QLocale(name));
         QCOMPARE(platform::ToQString(DistanceText(1.0209)), distance);
-        QCOMPARE(platform::StrToFloat(platform::FromQString(distance)), 1.02);
+        QCOMPARE(double(platform::StrToFloat(platform::FromQString(distance))), 1.02);
     }
 };
 
