@@ -3,7 +3,9 @@
 #include "Dialogs.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 namespace platform {
@@ -59,6 +61,14 @@ void ShowWindow(QWidget& window, ShowState state)
         window.showMaximized();
         break;
     }
+}
+
+QSize AvailableDesktopSize()
+{
+    QRect desktop;
+    for (const QScreen* screen : QGuiApplication::screens())
+        desktop |= screen->availableGeometry();
+    return desktop.size();
 }
 
 Text ExecutablePath()

@@ -3,9 +3,12 @@
 #include "Application.h"
 
 #include <QMessageBox>
+#include <cstdio>
 
 namespace platform {
 namespace {
+
+bool toStandardError = false;
 
 MessageObserver& Observer()
 {
@@ -18,6 +21,10 @@ void Show(MessageKind kind, const Text& text)
     const ShownMessage message{kind, ApplicationTitle(), Cut255(text)};
     if (const auto& observer = Observer()) {
         observer(message);
+        return;
+    }
+    if (toStandardError) {
+        std::fprintf(stderr, "%s\n", ToQString(message.text).toLocal8Bit().constData());
         return;
     }
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information,
@@ -37,6 +44,11 @@ void ShowInformation(const Text& text)
 void ShowErrorReport(const Text& message)
 {
     Show(MessageKind::Error, message + ".");
+}
+
+void SendMessagesToStandardError()
+{
+    toStandardError = true;
 }
 
 void ObserveMessages(MessageObserver observer)
