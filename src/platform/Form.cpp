@@ -138,7 +138,7 @@ void Form::ShowForm()
         shown_ = true;
         Guarded([this] {
             // Settled as the handler ends, before an error it raised is reported.
-            const auto done = qScopeGuard([this] { showHandlerDone_ = !terminationSignalled; });
+            const auto done = qScopeGuard([this] { askAtSessionEnd_ = !terminationSignalled; });
             FormShow();
         });
     }
@@ -165,7 +165,7 @@ void Form::EndSession()
     if (!sessionEnded_) {
         sessionEnded_ = true;
         SendMessagesToStandardError();
-        if (showHandlerDone_) {
+        if (askAtSessionEnd_) {
             bool canClose = true;
             Guarded([&] { FormCloseQuery(canClose); });
         }

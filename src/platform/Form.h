@@ -97,7 +97,9 @@ private:
     QWidget* clientArea_;
     std::vector<Component> components_;
     bool shown_ = false;
-    bool showHandlerDone_ = false;
+    // The show handler ended before any termination came, so the window holds
+    // its stored state and the session's end may ask it.
+    bool askAtSessionEnd_ = false;
     bool sessionEnded_ = false;
     QSize lastReportedSize_;
 };
