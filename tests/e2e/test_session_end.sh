@@ -41,6 +41,9 @@ frame_at() {
     [ "$left $top" = "$1 $2" ]
 }
 
+# Microseconds since the epoch.
+now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+
 wait_for_box() {
     box=$(other_window "$1" 10) || fail "$row: no window titled '$1'"
 }
@@ -106,9 +109,14 @@ for state in running about_box information_box open_menu startup_error failed_sa
         "enter_$state"
         ls -A "$dir" >"$work/files-before"
 
+        signalled=$(now_us)
         kill -"$signal" "$APP_PID"
         [ "$state" = show_sequence ] && touch "$work/stall/go"
-        wait_until 2 ended "$APP_PID" || fail "$row: still running 2 s after the signal"
+        until ended "$APP_PID"; do
+            [ $(($(now_us) - signalled)) -lt 2000000 ] || fail "$row: still running 2 s after the signal"
+            sleep 0.02
+        done
+        took_ms=$((($(now_us) - signalled) / 1000))
         rc=0
         wait "$APP_PID" || rc=$?
         [ "$rc" -eq 0 ] || fail "$row: exit code $rc"
@@ -124,6 +132,6 @@ for state in running about_box information_box open_menu startup_error failed_sa
             [ "$denied" -eq 0 ] || fail "$row: standard error holds: $(cat "$work/stderr")"
         fi
         rm -rf "$work/stall"
-        echo "$row: ended with 0, settings file as expected"
+        echo "$row: ended with 0 after $took_ms ms, settings file as expected"
     done
 done
