@@ -236,6 +236,7 @@ private slots:
         QTest::newRow("About box") << "About box";
         QTest::newRow("message box") << "message box";
         QTest::newRow("open menu") << "open menu";
+        QTest::newRow("context menu, run modally") << "context menu";
     }
 
     void sessionEndEndsEveryLoop()
@@ -255,6 +256,10 @@ private slots:
                 box.exec();
             } else if (state == "open menu") {
                 f.form.FileMenu->popup(f.form.mapToGlobal(QPoint(0, 0)));
+            } else if (state == "context menu") {
+                QMenu menu(&f.form);
+                menu.addAction("Copy");
+                menu.exec(f.form.mapToGlobal(QPoint(10, 10)));
             }
         });
         // Should a loop outlive the session, this ends them all with 1.
