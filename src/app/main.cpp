@@ -2,6 +2,7 @@
 #include "commands/About_p.h"
 #include "platform/Application.h"
 #include "platform/Display.h"
+#include "platform/Form.h"
 #include "platform/TickTrace.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::CatchTerminationSignals();
     // On X11 every repaint handed over in shared memory makes the program wait
     // for the server to take it; the stopwatch repaints a hundred times a second.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
@@ -29,6 +31,8 @@ int main(int argc, char* argv[])
         QObject::connect(MainForm1.Timer1, &QTimer::timeout, &MainForm1,
                          [&trace] { platform::Guarded([&trace] { trace.Record(); }); });
     MainForm1.ShowForm();
-    application.exec();
+    // A session that ended within the show sequence leaves nothing to run.
+    if (!MainForm1.SessionEnded())
+        application.exec();
     return 0;
 }

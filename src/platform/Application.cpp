@@ -2,7 +2,9 @@
 
 #include "Dialogs.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <cstdio>
 #include <exception>
@@ -64,7 +66,15 @@ void ShowWindow(QWidget& window, ShowState state)
     }
 }
 
-Path ExecutablePath()
+Path ExecutablePath() QSize AvailableDesktopSize()
+{
+    QRect desktop;
+    for (const QScreen* screen : QGuiApplication::screens())
+        desktop |= screen->availableGeometry();
+    return desktop.size();
+}
+
+Text ExecutablePath()
 {
     // The link names the file with every link on the way resolved, in the
     // file system's own bytes.

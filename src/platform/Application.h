@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Text.h"
 
+#include <QSize>
 #include <QStringList>
 
 class QWidget;
@@ -20,6 +21,10 @@ void SetStartupShowState(ShowState state);
 // Shows a top-level window in the given state (the window stays where and as
 // large as it is; only its state changes).
 void ShowWindow(QWidget& window, ShowState state);
+
+// The size of the union of all screens' available areas (without panels and
+// docks): the largest window client that can be seen whole.
+QSize AvailableDesktopSize();
 
 // The full file name of the running executable and its directory, ending in "/".
 Path ExecutablePath();

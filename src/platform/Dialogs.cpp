@@ -4,9 +4,12 @@
 #include "WindowHints.h"
 
 #include <QMessageBox>
+#include <cstdio>
 
 namespace platform {
 namespace {
+
+bool toStandardError = false;
 
 MessageObserver& Observer()
 {
@@ -19,6 +22,10 @@ void Show(MessageKind kind, const Text& text)
     const ShownMessage message{kind, ApplicationTitle(), Cut255(text)};
     if (const auto& observer = Observer()) {
         observer(message);
+        return;
+    }
+    if (toStandardError) {
+        std::fprintf(stderr, "%s\n", ToQString(message.text).toLocal8Bit().constData());
         return;
     }
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information,
@@ -39,6 +46,11 @@ void ShowInformation(const Text& text)
 void ShowErrorReport(const Text& message)
 {
     Show(MessageKind::Error, message + ".");
+}
+
+void SendMessagesToStandardError()
+{
+    toStandardError = true;
 }
 
 void ObserveMessages(MessageObserver observer)

@@ -21,6 +21,10 @@ void ShowInformation(const Text& text);
 // ".", captioned with the application title at this moment.
 void ShowErrorReport(const Text& message);
 
+// From now on every message goes to standard error instead of a box, since
+// nobody is left to press OK (the desktop session has ended).
+void SendMessagesToStandardError();
+
 // While an observer is set, messages go to it instead of a modal box.
 using MessageObserver = std::function<void(const ShownMessage&)>;
 void ObserveMessages(MessageObserver observer);

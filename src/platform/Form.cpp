@@ -2,13 +2,17 @@
 
 #include "Accessibility.h"
 #include "Application.h"
+#include "Dialogs.h"
 #include "Fonts.h"
 #include "WindowHints.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QDialog>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,14 +21,45 @@ namespace platform {
 namespace {
 
 int terminationPipe[2] = {-1, -1};
+volatile std::sig_atomic_t terminationSignalled = 0;
 
+// A signal handler may only note the signal and write to a pipe; the event
+// loop does the rest.
 void OnTerminationSignal(int)
 {
+    terminationSignalled = 1;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(terminationPipe[1], &byte, 1);
 }
 
+// Nobody is left to answer an open box or menu: each is closed, which also
+// ends the modal loop that waits for it. A box that lets only its own button
+// close it is ended all the same.
+void CloseBoxesAndMenus()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (window->windowType() == Qt::Popup)
+            window->close();
+        else if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isModal())
+            dialog->done(QDialog::Rejected);
+    }
+}
+
 } // namespace
+
+void CatchTerminationSignals()
+{
+    if (terminationPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(signal, &action, nullptr);
+}
 
 bool IsNonVisual(ComponentKind kind)
 {
@@ -73,9 +108,11 @@ int Form::ClientWidth() const
     return width();
 }
 
+// A window made lower than its menu bar has no client area left, not a
+// negative one.
 int Form::ClientHeight() const
 {
-    return height() - MenuBarHeight();
+    return std::max(0, height() - MenuBarHeight());
 }
 
 void Form::SetClientWidth(int width)
@@ -103,17 +140,21 @@ void Form::ShowForm()
 {
     if (!shown_) {
         shown_ = true;
-        Guarded([this] { FormShow(); });
+        Guarded([this] {
+            // Settled as the handler ends, before an error it raised is reported.
+            const auto done = qScopeGuard([this] { askAtSessionEnd_ = !terminationSignalled; });
+            FormShow();
+        });
     }
-    if (!isVisible())
+    if (!isVisible() && !sessionEnded_)
         ShowWindow(*this, ShowState::Normal);
 }
 
 void Form::WatchSessionEnd()
 {
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
-    // A signal handler may only write to a pipe; the event loop does the rest.
-    if (terminationPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0)
+    CatchTerminationSignals();
+    if (terminationPipe[0] < 0)
         return;
     auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
@@ -121,22 +162,21 @@ void Form::WatchSessionEnd()
         [[maybe_unused]] const auto read = ::read(terminationPipe[0], &byte, 1);
         EndSession();
     });
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
 }
 
 void Form::EndSession()
 {
-    if (sessionEnded_)
-        return;
-    sessionEnded_ = true;
-    bool canClose = true;
-    Guarded([&] { FormCloseQuery(canClose); });
-    QCoreApplication::quit();
+    if (!sessionEnded_) {
+        sessionEnded_ = true;
+        SendMessagesToStandardError();
+        if (askAtSessionEnd_) {
+            bool canClose = true;
+            Guarded([&] { FormCloseQuery(canClose); });
+        }
+    }
+    CloseBoxesAndMenus();
+    // Ends every running event loop, the modal ones and the application's own.
+    QCoreApplication::exit(0);
 }
 
 void Form::AddComponent(QObject* object, ComponentKind kind)
@@ -179,6 +219,12 @@ void Form::closeEvent(QCloseEvent* event)
     // a failed save succeed.
     bool canClose = true;
     Guarded([&] { FormCloseQuery(canClose); });
+    // The session may have ended while the query's report was open; its own
+    // question then took the place of the rest of this close.
+    if (sessionEnded_) {
+        event->accept();
+        return;
+    }
     if (!canClose) {
         event->ignore();
         return;

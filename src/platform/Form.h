@@ -9,6 +9,11 @@ class QMenuBar;
 
 namespace platform {
 
+// Catches SIGTERM, SIGHUP and SIGINT for the window that watches the session's
+// end. Called first thing in main, so that a termination during start-up ends
+// the program as well.
+void CatchTerminationSignals();
+
 enum class ComponentKind {
     Label,
     Button,
@@ -62,10 +67,15 @@ public:
     void ShowForm();
 
     // When the desktop session ends (the session manager asks, or the
-    // program is told to terminate) the window is asked whether it may close,
-    // and the program ends without closing it.
+    // program is told to terminate with SIGTERM, SIGHUP or SIGINT) the window
+    // is asked once whether it may close, every open box and menu is closed,
+    // and the program ends without closing the window. Nobody is left to read
+    // a message then: those of that question go to standard error. A window
+    // whose show handler had not finished when the termination came is not
+    // asked, since it may not hold its stored state yet.
     void WatchSessionEnd();
     void EndSession();
+    bool SessionEnded() const { return sessionEnded_; }
 
     virtual void FormShow() {}
     virtual void FormResize() {}
@@ -87,6 +97,9 @@ private:
     QWidget* clientArea_;
     std::vector<Component> components_;
     bool shown_ = false;
+    // The show handler ended before any termination came, so the window holds
+    // its stored state and the session's end may ask it.
+    bool askAtSessionEnd_ = false;
     bool sessionEnded_ = false;
     QSize lastReportedSize_;
 };

@@ -9,6 +9,7 @@
 #include "platform/System.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <pwd.h>
@@ -63,7 +64,15 @@ void CreateMissingFolder(const Path& folder)
     CreateMissingFolder(folder.substr(0, folder.rfind('/')));
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw platform::InOutError::FromErrno(errno);
-}
+    // A stored size may leave the window no frame or menu bar to grab, or make it
+    // larger than every screen together (and its backing store gigabytes large):
+    // it is kept between a client of 1 x 0 and the screens' available areas.
+    // Positions are applied as stored; the window manager decides how much of an
+    // off-screen window stays in sight.
+    int BoundedSize(int value, int smallest, int largest)
+    {
+        return std::max(smallest, std::min(value, largest));
+    }
 
 } // namespace
 
@@ -79,8 +88,10 @@ void LoadWindowPlacement(platform::Form& form)
     SettingsPath = SettingsPathFor(platform::ExecutableDirectory());
     form.SetTop(ReadPlacementValue(TopKey, "200"));
     form.SetLeft(ReadPlacementValue(LeftKey, "200"));
-    form.SetClientWidth(ReadPlacementValue(ClientWidthKey, "366"));
-    form.SetClientHeight(ReadPlacementValue(ClientHeightKey, "267"));
+    const QSize desktop = platform::AvailableDesktopSize();
+    form.SetClientWidth(BoundedSize(ReadPlacementValue(ClientWidthKey, "366"), 1, desktop.width()));
+    form.SetClientHeight(
+        BoundedSize(ReadPlacementValue(ClientHeightKey, "267"), 0, desktop.height()));
 }
 
 void SaveWindowPlacement(const platform::Form& form)

@@ -1,10 +1,14 @@
 #include "MainFormFixture.h"
 #include "platform/Controls.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -35,6 +39,20 @@ QByteArray Placement(int top, int left, int width, int height)
         .arg(width)
         .arg(height)
         .toLatin1();
+}
+
+// The four values the settings file holds, as left, top, client width and
+// client height, whatever the order of their lines.
+QRect SavedPlacement()
+{
+    const auto value = [file = ReadSettingsFile()](const QByteArray& key) {
+        for (const QByteArray& line : file.split('\n'))
+            if (line.startsWith(key + '='))
+                return line.mid(key.size() + 1).trimmed().toInt();
+        return -1;
+    };
+    return QRect(value("window_left_posn"), value("window_top_posn"), value("window_ClientWidth"),
+                 value("window_ClientHeight"));
 }
 
 // Counts the settings file's rewrites: each one moves a new file into place.
@@ -135,6 +153,19 @@ private slots:
         QTest::newRow("bare line feeds")
             << QByteArray("window_top_posn=70\nwindow_ClientHeight=300")
             << QRect(200, 70, 366, 300);
+        // Only the size is bounded: a client width of at least 1 and a client
+        // height of at least 0 keep the frame and the menu bar on the screen.
+        QTest::newRow("width 0") << Placement(10, 20, 0, 267) << QRect(20, 10, 1, 267);
+        QTest::newRow("width -5") << Placement(10, 20, -5, 267) << QRect(20, 10, 1, 267);
+        QTest::newRow("width 40000, which 16 bits make -25536")
+            << Placement(10, 20, 40000, 267) << QRect(20, 10, 1, 267);
+        QTest::newRow("height -46, no outer height")
+            << Placement(10, 20, 366, -46) << QRect(20, 10, 366, 0);
+        QTest::newRow("65536 x 65536, which 16 bits make 0 x 0")
+            << Placement(-30000, -20000, 65536, 65536) << QRect(-20000, -30000, 1, 0);
+        // The offscreen platform's one screen measures 800 x 800.
+        QTest::newRow("30000 x 20000, beyond the screens")
+            << Placement(10, 20, 30000, 20000) << QRect(20, 10, 800, 800);
     }
 
     void placementValues()
@@ -149,6 +180,24 @@ private slots:
         QCOMPARE(f.form.Top(), placement.y());
         QCOMPARE(f.form.ClientWidth(), placement.width());
         QCOMPARE(f.form.ClientHeight(), placement.height());
+        f.form.close();
+        QCOMPARE(SavedPlacement(), placement);
+    }
+
+    void screenIsTheOffscreenOne()
+    {
+        QCOMPARE(QGuiApplication::screens().size(), 1);
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+    }
+
+    void windowLowerThanItsMenuBarIsSavedWithNoClientArea()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        f.form.resize(1, 1);
+        QCOMPARE(f.form.ClientHeight(), 0);
+        f.form.close();
+        QCOMPARE(ReadSettingsFile(), Placement(200, 200, 1, 0));
     }
 
     void keysKeepTheirPlaceAndHandWrittenLinesSurvive()
@@ -177,17 +226,73 @@ private slots:
         QCOMPARE(f.form.Scaling_ListBox->item(1)->text(), "8 173 48 16 10 Label3");
     }
 
-    void sessionEndSavesOnceAndDoesNotClose()
+    // The session ends while the program is in a state; every event loop then
+    // ends, the modal ones and the application's own, after one save.
+    void sessionEndEndsEveryLoop_data()
     {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("running") << "running";
+        QTest::newRow("About box") << "About box";
+        QTest::newRow("message box") << "message box";
+        QTest::newRow("open menu") << "open menu";
+        QTest::newRow("context menu, run modally") << "context menu";
+    }
+
+    void sessionEndEndsEveryLoop()
+    {
+        QFETCH(QString, state);
         MainFormFixture f;
         f.form.ShowForm();
         RewriteCounter rewrites;
-        f.form.EndSession();
+        QTimer::singleShot(0, &f.form, [&] {
+            // Comes once the state's own loop runs.
+            QTimer::singleShot(0, &f.form, [&] { f.form.EndSession(); });
+            if (state == "About box") {
+                f.form.About1Click();
+            } else if (state == "message box") {
+                QMessageBox box(QMessageBox::Information, "Brontavi v1.0", "text", QMessageBox::Ok,
+                                &f.form);
+                box.exec();
+            } else if (state == "open menu") {
+                f.form.FileMenu->popup(f.form.mapToGlobal(QPoint(0, 0)));
+            } else if (state == "context menu") {
+                QMenu menu(&f.form);
+                menu.addAction("Copy");
+                menu.exec(f.form.mapToGlobal(QPoint(10, 10)));
+            }
+        });
+        // Should a loop outlive the session, this ends them all with 1.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+        watchdog.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(rewrites.Count(), 4);
         QCOMPARE(ReadSettingsFile(), Placement(200, 200, 366, 267));
-        QVERIFY(f.form.isVisible());
+        QVERIFY(!f.aboutBox.isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(f.form.SessionEnded());
         f.form.close();
         QCOMPARE(rewrites.Count(), 4);
+    }
+
+    // The session ends while the start-up error report is open: the window
+    // is saved as far as its placement was applied and never shown.
+    void sessionEndDuringTheStartupReport()
+    {
+        WriteSettingsFile("window_top_posn=150\r\nwindow_left_posn=abc\r\n");
+        MainFormFixture f;
+        platform::ObserveMessages([&f](const platform::ShownMessage& message) {
+            f.messages.push_back(message);
+            f.form.EndSession();
+        });
+        QTimer::singleShot(0, &f.form, [&f] { f.form.ShowForm(); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(f.messages.size(), 1u);
+        QVERIFY(f.form.SessionEnded());
+        QVERIFY(!f.form.isVisible());
+        QCOMPARE(ReadSettingsFile(), Placement(150, 212, 366, 267));
     }
 
     void failedSaveIsReportedAndTheWindowStillCloses()

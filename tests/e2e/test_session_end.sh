@@ -1,0 +1,137 @@
+#!/bin/bash
+# The desktop session ends (SIGTERM, SIGHUP) or Ctrl+C is pressed in the
+# terminal (SIGINT) in every state of the program: the placement is saved once
+# and the program ends with exit code 0 within 2 seconds. A save that fails
+# then is tried once, with its message on standard error; a signal that comes
+# before the stored placement has been applied ends the program unsaved.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+trap cleanup_at_exit EXIT
+: "${STALL_LIBRARY:?the preload library that holds the program in its settings read}"
+
+work=$(mktemp -d)
+CLEANUP_DIRS+=("$work")
+
+# Stored in forms that read as top 150, left 250 and a client area of 400 x 300
+# but are written otherwise, so that the file shows whether a save took place.
+stored=$'window_top_posn=$96\r\nwindow_left_posn=65786\r\nwindow_ClientWidth= 400\r\nwindow_ClientHeight=$12C\r\n'
+saved=$'window_top_posn=150\r\nwindow_left_posn=250\r\nwindow_ClientWidth=400\r\nwindow_ClientHeight=300\r\n'
+# A bad left edge stops the show sequence with the window at its design place
+# (212, 108 with a client area of 366 x 267) and only the top applied.
+bad_left=$'window_top_posn=$96\r\nwindow_left_posn=abc\r\nwindow_ClientWidth= 400\r\nwindow_ClientHeight=$12C\r\n'
+saved_after_bad_left=$'window_top_posn=150\r\nwindow_left_posn=212\r\nwindow_ClientWidth=366\r\nwindow_ClientHeight=267\r\n'
+
+# launch DIR [ENV...]: starts the program with its standard error in $work/stderr.
+launch() {
+    local dir=$1
+    shift
+    env "$@" "$dir/brontavi" 2>"$work/stderr" &
+    APP_PID=$!
+}
+
+find_main_window() {
+    APP_WINDOW=$(timeout 20 xdotool search --sync --all --pid "$APP_PID" --name '^Brontavi v1\.0$' |
+        head -1) || fail "$row: no window titled 'Brontavi v1.0'"
+    wait_until 10 frame_at 250 150 || fail "$row: the window is at '$(frame_geometry || true)'"
+}
+
+frame_at() {
+    local left top _
+    read -r left top _ < <(frame_geometry) || return 1
+    [ "$left $top" = "$1 $2" ]
+}
+
+# Microseconds since the epoch.
+now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+
+wait_for_box() {
+    box=$(other_window "$1" 10) || fail "$row: no window titled '$1'"
+}
+
+# Each state: starts the program in $dir and brings it into the state.
+enter_running() {
+    launch "$dir"
+    find_main_window
+}
+enter_about_box() {
+    enter_running
+    menu_pick h a
+    wait_for_box '^About Brontavi v1\.0 \.\.\.$'
+}
+enter_information_box() {
+    rm "$dir/catalog.txt"
+    enter_running
+    menu_pick h s
+    wait_for_box '^Brontavi v1\.0$'
+}
+enter_open_menu() {
+    enter_running
+    pointer_to 1279 1023
+    activate
+    xdotool key --clearmodifiers alt+f
+    wait_until 5 popup_shown || fail "$row: the File menu did not drop down"
+}
+enter_startup_error() {
+    printf '%s' "$bad_left" >"$ini"
+    launch "$dir"
+    # Before the show sequence ends the title is still the program's own name.
+    wait_for_box '^Brontavi$'
+}
+enter_failed_save() {
+    enter_running
+    chmod 444 "$ini"
+    menu_pick f x
+    wait_for_box '^Brontavi v1\.0$'
+}
+enter_show_sequence() {
+    mkdir "$work/stall"
+    launch "$dir" LD_PRELOAD="$STALL_LIBRARY" STALL_DIR="$work/stall"
+    wait_until 20 test -e "$work/stall/reading" || fail "$row: the program never read its settings"
+}
+
+# What the settings file holds afterwards, by state.
+expected_file() {
+    case $1 in
+    startup_error) printf '%s' "$saved_after_bad_left" ;;
+    failed_save | show_sequence) printf '%s' "$stored" ;;
+    *) printf '%s' "$saved" ;;
+    esac
+}
+
+for state in running about_box information_box open_menu startup_error failed_save show_sequence; do
+    for signal in TERM HUP INT; do
+        row="$state, SIG$signal"
+        dir=$(install_copy)
+        CLEANUP_DIRS+=("$dir")
+        ini="$dir/fulgomet.ini"
+        APP_WINDOW=""
+        printf '%s' "$stored" >"$ini"
+        "enter_$state"
+        ls -A "$dir" >"$work/files-before"
+
+        signalled=$(now_us)
+        kill -"$signal" "$APP_PID"
+        [ "$state" = show_sequence ] && touch "$work/stall/go"
+        until ended "$APP_PID"; do
+            [ $(($(now_us) - signalled)) -lt 2000000 ] || fail "$row: still running 2 s after the signal"
+            sleep 0.02
+        done
+        took_ms=$((($(now_us) - signalled) / 1000))
+        rc=0
+        wait "$APP_PID" || rc=$?
+        [ "$rc" -eq 0 ] || fail "$row: exit code $rc"
+
+        cmp -s "$ini" <(expected_file "$state") ||
+            fail "$row: the settings file holds $(cat -A "$ini"), expected $(expected_file "$state" | cat -A)"
+        ls -A "$dir" | cmp -s - "$work/files-before" ||
+            fail "$row: the folder now holds $(ls -A "$dir" | tr '\n' ' ')"
+        denied=$(grep -c -x 'File access denied\.' "$work/stderr" || true)
+        if [ "$state" = failed_save ]; then
+            [ "$denied" -eq 1 ] || fail "$row: standard error holds: $(cat "$work/stderr")"
+        else
+            [ "$denied" -eq 0 ] || fail "$row: standard error holds: $(cat "$work/stderr")"
+        fi
+        rm -rf "$work/stall"
+        echo "$row: ended with 0 after $took_ms ms, settings file as expected"
+    done
+done
