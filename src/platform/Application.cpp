@@ -66,7 +66,7 @@ void ShowWindow(QWidget& window, ShowState state)
     }
 }
 
-Path ExecutablePath() QSize AvailableDesktopSize()
+QSize AvailableDesktopSize()
 {
     QRect desktop;
     for (const QScreen* screen : QGuiApplication::screens())
@@ -74,7 +74,7 @@ Path ExecutablePath() QSize AvailableDesktopSize()
     return desktop.size();
 }
 
-Text ExecutablePath()
+Path ExecutablePath()
 {
     // The link names the file with every link on the way resolved, in the
     // file system's own bytes.

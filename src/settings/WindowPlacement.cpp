@@ -64,15 +64,17 @@ void CreateMissingFolder(const Path& folder)
     CreateMissingFolder(folder.substr(0, folder.rfind('/')));
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw platform::InOutError::FromErrno(errno);
-    // A stored size may leave the window no frame or menu bar to grab, or make it
-    // larger than every screen together (and its backing store gigabytes large):
-    // it is kept between a client of 1 x 0 and the screens' available areas.
-    // Positions are applied as stored; the window manager decides how much of an
-    // off-screen window stays in sight.
-    int BoundedSize(int value, int smallest, int largest)
-    {
-        return std::max(smallest, std::min(value, largest));
-    }
+}
+
+// A stored size may leave the window no frame or menu bar to grab, or make it
+// larger than every screen together (and its backing store gigabytes large):
+// it is kept between a client of 1 x 0 and the screens' available areas.
+// Positions are applied as stored; the window manager decides how much of an
+// off-screen window stays in sight.
+int BoundedSize(int value, int smallest, int largest)
+{
+    return std::max(smallest, std::min(value, largest));
+}
 
 } // namespace
 
