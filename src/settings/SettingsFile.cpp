@@ -295,7 +295,10 @@ public:
     explicit Replacement(const Text& target) : file_(-1)
     {
         const Text directory = DirectoryPart(target);
-        const Text prefix = "." + NamePart(target).substr(0, MaxNameInTemporary) + ".";
+        // Appended piece by piece: GCC 12 at -O3 takes "." + text for an
+        // overlapping copy and warns.
+        Text prefix = ".";
+        prefix.append(NamePart(target).substr(0, MaxNameInTemporary)).append(".");
         const Text folder = directory.empty() ? Text(".") : directory;
         RefuseUnwritableDirectory(folder);
         RemoveAbandonedTemporaries(folder, prefix);
