@@ -20,9 +20,13 @@ int main(int argc, char* argv[])
     MainForm1.SetAboutBox(AboutBox);
     MainForm1.WatchSessionEnd();
     platform::TickTrace trace;
+    // After each timer tick (connected after the form's own wiring): the total
+    // and the step-free instant up to which it has counted.
     if (trace.Enabled())
-        QObject::connect(MainForm1.Timer1, &QTimer::timeout, &MainForm1,
-                         [&trace] { trace.Record(); });
+        QObject::connect(MainForm1.Timer1, &QTimer::timeout, &MainForm1, [&] {
+            trace.Record(MainForm1.Stopwatch.ElapsedHundredths,
+                         MainForm1.Stopwatch.LastTickTime.count());
+        });
     MainForm1.ShowForm();
     application.exec();
     return 0;
