@@ -114,8 +114,10 @@ std::chrono::milliseconds TimeToNextChange(bool counting, const StopwatchState& 
             state.ElapsedHundredths + HundredthsBetween(state.LastTickTime, stepFreeNow);
         const double fraction = total - std::floor(total);
         if (std::isfinite(fraction)) {
-            // Up, so that the wait never ends just before the hundredth.
-            const auto toNext = std::int64_t(std::ceil((1 - fraction) * 10));
+            // To the nearest millisecond, not up: the event loop wakes the
+            // timer only once the repaint this tick causes is done, a little
+            // after the deadline, so a wait rounded up would be late twice.
+            const auto toNext = std::llround((1 - fraction) * 10);
             wait = std::min(wait, milliseconds(std::max<std::int64_t>(toNext, 1)));
         }
     }

@@ -48,7 +48,7 @@ inline constexpr std::chrono::milliseconds MaxTickWait{100};
 
 // How long the tick's displays stay as they are: until the date-time line's
 // next whole second and, while counting, the total's next whole hundredth;
-// rounded up to whole milliseconds, at most MaxTickWait.
+// in whole milliseconds, at least 1, at most MaxTickWait.
 std::chrono::milliseconds TimeToNextChange(bool counting, const StopwatchState& state,
                                            platform::DateTime wallNow,
                                            platform::StepFreeTime stepFreeNow);

@@ -168,7 +168,9 @@ private slots:
         QTest::newRow("idle, on the second") << false << 0 << 0.0 << 0.0 << 100;
         QTest::newRow("idle, 0.6 ms to the second") << false << 9994 << 0.0 << 0.0 << 1;
         QTest::newRow("idle, a total never changes") << false << 2500 << 12.3 << 5.0 << 100;
-        QTest::newRow("counting, 3.2 ms to the hundredth") << true << 2500 << 123.68 << 0.0 << 4;
+        QTest::newRow("counting, 3.2 ms to the hundredth") << true << 2500 << 123.68 << 0.0 << 3;
+        QTest::newRow("counting, 3.6 ms to the hundredth") << true << 2500 << 123.64 << 0.0 << 4;
+        QTest::newRow("counting, 0.3 ms to the hundredth") << true << 2500 << 123.97 << 0.0 << 1;
         QTest::newRow("counting, on a hundredth") << true << 2500 << 124.0 << 0.0 << 10;
         QTest::newRow("counting, since the last tick") << true << 2500 << 100.0 << 12.34 << 8;
         QTest::newRow("counting, the second comes first") << true << 9980 << 123.5 << 0.0 << 2;
