@@ -12,8 +12,6 @@ namespace platform {
 // Whole days since 1899-12-30 00:00 local time plus the fraction of the day.
 using DateTime = double;
 
-inline constexpr double HundredthsPerDay = 8'640'000.0;
-
 DateTime Now();
 
 // Tests replace the system clock; an empty function restores it.
