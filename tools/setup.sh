@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 mode=${1:-run}
 build_packages="cmake g++ make qt6-base-dev libgl-dev"
 run_packages="qt6-qpa-plugins fonts-liberation fonts-dejavu-core"
-test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclang-rt-14-dev"
+test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclang-rt-14-dev tzdata"
 
 wanted="$build_packages $run_packages"
 [ "$mode" = test ] && wanted="$wanted $test_packages"
