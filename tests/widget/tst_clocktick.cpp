@@ -83,10 +83,14 @@ private slots:
         QTest::newRow("set back a year") << noon << noon.addMSecs(1500).addYears(-1);
         QTest::newRow("set forward two hundred years") << noon << noon.addMSecs(1500).addYears(200);
         // Local time in Berlin jumps from 01:59:59.5 to 03:00:01, and from
-        // 02:59:59.5 back to 02:00:01.
+        // 02:59:59.5 back to 02:00:01 (given in UTC: 02:59:59.5 comes twice).
         const QTimeZone berlin("Europe/Berlin");
-        const QDateTime springs(QDate(2026, 3, 29), QTime(1, 59, 59, 500), berlin);
-        const QDateTime falls(QDate(2026, 10, 25), QTime(2, 59, 59, 500), berlin);
+        const QDateTime springs =
+            QDateTime(QDate(2026, 3, 29), QTime(0, 59, 59, 500), QTimeZone::utc())
+                .toTimeZone(berlin);
+        const QDateTime falls =
+            QDateTime(QDate(2026, 10, 25), QTime(0, 59, 59, 500), QTimeZone::utc())
+                .toTimeZone(berlin);
         QTest::newRow("summer time starts in Berlin") << springs << springs.addMSecs(1500);
         QTest::newRow("summer time ends in Berlin") << falls << falls.addMSecs(1500);
     }
@@ -96,6 +100,10 @@ private slots:
         QFETCH(QDateTime, first);
         QFETCH(QDateTime, second);
         QVERIFY(first.isValid() && second.isValid());
+        // The wall clock does step between the two ticks.
+        const double wallSeconds =
+            (platform::ToDateTime(second) - platform::ToDateTime(first)) * 86'400;
+        QVERIFY2(qAbs(wallSeconds - 1.5) > 3000, qPrintable(QString::number(wallSeconds)));
         MainFormFixture f;
         f.form.ShowForm();
         f.now = platform::ToDateTime(first.addMSecs(-1500));
