@@ -1,13 +1,16 @@
 // Times the main window's clock tick and its rescaling on a real window (the
-// offscreen platform unless QT_QPA_PLATFORM says otherwise) and prints a
-// table. Every sample is one call timed on its own with steady_clock.
-//   bench_tick [TICK_CALLS [SCALE_CALLS]]
+// offscreen platform unless QT_QPA_PLATFORM says otherwise), and measures the
+// error of stop clicks made at random moments of a running stopwatch; prints
+// a table. Every sample is one call timed on its own with steady_clock.
+//   bench_tick [TICK_CALLS [SCALE_CALLS [STOP_CLICKS]]]
 
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
 #include "layout/Layout.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Figures {
     std::size_t calls = 0;
-    double median = 0, p99 = 0, mean = 0; // microseconds
+    double median = 0, p99 = 0, mean = 0, max = 0; // microseconds
 };
 
 double Quantile(std::vector<double>& samples, double q)
@@ -44,6 +48,7 @@ Figures Summarise(std::vector<double> samples)
     f.mean = std::accumulate(samples.begin(), samples.end(), 0.0) / double(samples.size());
     f.median = Quantile(samples, 0.5);
     f.p99 = Quantile(samples, 0.99);
+    f.max = *std::max_element(samples.begin(), samples.end());
     return f;
 }
 
@@ -67,8 +72,8 @@ Figures Time(std::size_t calls, const std::function<void()>& step,
 
 void Row(const char* what, const Figures& f)
 {
-    std::printf("| %-44s | %9zu | %10.2f | %10.2f | %10.2f |\n", what, f.calls, f.median, f.p99,
-                f.mean);
+    std::printf("| %-44s | %9zu | %10.2f | %10.2f | %10.2f | %10.2f |\n", what, f.calls, f.median,
+                f.p99, f.mean, f.max);
 }
 
 std::size_t Argument(int argc, char** argv, int index, std::size_t fallback)
@@ -86,6 +91,32 @@ void ProcessEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Starts and stops the stopwatch `clicks` times, each time after a random
+// 10 to 60 ms of the event loop with the timer running; the sample is how far
+// the total the stop click reads is from the time between the two clicks'
+// own instants.
+Figures StopClickErrors(TMainForm1& form, std::size_t clicks)
+{
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> milliseconds(10, 60);
+    std::vector<double> samples;
+    for (std::size_t i = 0; i < clicks; ++i) {
+        const platform::StepFreeTime started = platform::StepFreeNow();
+        form.Start_Stop_Resume_Button->click();
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds(random), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+        const platform::StepFreeTime stopped = platform::StepFreeNow();
+        form.Start_Stop_Resume_Button->click();
+        const double counted = form.Stopwatch.ElapsedHundredths * 10'000; // microseconds
+        const double interval =
+            std::chrono::duration<double, std::micro>(stopped - started).count();
+        samples.push_back(std::abs(counted - interval));
+        form.Start_Stop_Resume_Button->click(); // reset
+    }
+    return Summarise(std::move(samples));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,6 +126,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const std::size_t tickCalls = Argument(argc, argv, 1, 200'000);
     const std::size_t scaleCalls = Argument(argc, argv, 2, 5'000);
+    const std::size_t stopClicks = Argument(argc, argv, 3, 200);
 
     TMainForm1 form;
     TAboutBox aboutBox;
@@ -127,6 +159,10 @@ int main(int argc, char** argv)
         ProcessEvents();
     });
     form.Start_Stop_Resume_Button->click(); // stop
+    form.Start_Stop_Resume_Button->click(); // reset
+    ProcessEvents();
+    const Figures stopErrors = StopClickErrors(form, stopClicks);
+    form.Timer1->stop();
     ProcessEvents();
 
     // Each call moves the window between two sizes, so that every call
@@ -170,11 +206,11 @@ int main(int argc, char** argv)
     std::printf("bench_tick on the \"%s\" platform; every sample is one call timed alone "
                 "with std::chrono::steady_clock (microseconds)\n\n",
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("| %-44s | %9s | %10s | %10s | %10s |\n", "what", "calls", "median us", "p99 us",
-                "mean us");
-    std::printf("|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(11, '-').c_str(),
-                std::string(12, '-').c_str(), std::string(12, '-').c_str(),
-                std::string(12, '-').c_str());
+    std::printf("| %-44s | %9s | %10s | %10s | %10s | %10s |\n", "what", "calls", "median us",
+                "p99 us", "mean us", "max us");
+    const std::string column(12, '-');
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(11, '-').c_str(),
+                column.c_str(), column.c_str(), column.c_str(), column.c_str());
     Row("Timer1Timer, not counting", idle);
     Row("Timer1Timer, counting", counting);
     Row("Timer1Timer + processEvents, not counting", idleWithEvents);
@@ -183,5 +219,6 @@ int main(int argc, char** argv)
     Row("ScaleLayout via SetClientWidth/Height", resized);
     Row("ScaleLayout via SetClientWidth + repaint", resizedWithPaint);
     Row("ScaleLayout direct, fixed changed size", direct);
+    Row("stop click error against the click", stopErrors);
     return 0;
 }

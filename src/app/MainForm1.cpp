@@ -176,9 +176,11 @@ void TMainForm1::CreateTimer()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(1);
+    // Each tick arms it again for the next moment a display can change; a tick
+    // in between would change nothing.
+    Timer1->setSingleShot(true);
     AddComponent(Timer1, ComponentKind::Timer);
-    Timer1->start();
+    Timer1->start(std::chrono::milliseconds(1));
 }
 
 void TMainForm1::CreateMenu()
@@ -220,9 +222,17 @@ void TMainForm1::WireEvents()
         connect(sender, signal, this,
                 [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
     };
-    wire(Timer1, &QTimer::timeout, &TMainForm1::Timer1Timer);
-    wire(Start_Stop_Resume_Button, &QPushButton::clicked,
-         &TMainForm1::Start_Stop_Resume_ButtonClick);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm1::TickTimer1);
+    // A tick just before the click lets the stop count up to the click itself;
+    // the one after shows what the click changed.
+    connect(Start_Stop_Resume_Button, &QPushButton::clicked, this, [this] {
+        TickTimer1();
+        platform::Guarded([this] { Start_Stop_Resume_ButtonClick(); });
+        TickTimer1();
+    });
+    // What the user types into a display the tick writes is overwritten at once.
+    for (QLineEdit* display : {Date_Time_Edit, Copy_Edit_Box, Elapsed_Time_In_Sec_Edit})
+        connect(display, &QLineEdit::textEdited, this, &TMainForm1::TickTimer1);
     wire(Copy_Elapsed_Time_To_Clipboard_Option, &QAction::triggered,
          &TMainForm1::Copy_Elapsed_Time_To_Clipboard_OptionClick);
     wire(Exit1, &QAction::triggered, &TMainForm1::Exit1Click);
@@ -230,6 +240,15 @@ void TMainForm1::WireEvents()
     wire(View_Shareware_Catalog_Option, &QAction::triggered,
          &TMainForm1::View_Shareware_Catalog_OptionClick);
     wire(About1, &QAction::triggered, &TMainForm1::About1Click);
+}
+
+void TMainForm1::TickTimer1()
+{
+    // Armed before the handler runs: an error report it raises runs a modal
+    // loop, in which the displays go on changing.
+    Timer1->start(TimeToNextChange(platform::TextOf(*Control_Label) == CountingFlag, Stopwatch,
+                                   platform::Now(), platform::StepFreeNow()));
+    platform::Guarded([this] { Timer1Timer(); });
 }
 
 bool TMainForm1::eventFilter(QObject* watched, QEvent* event)

@@ -69,6 +69,8 @@ private:
     void CreateTimer();
     void CreateMenu();
     void WireEvents();
+    // One tick of Timer1, the timer armed again for the next.
+    void TickTimer1();
     void ApplyProductTexts();
 
     template <typename Control> Control* Find(const char* name) const;

@@ -6,6 +6,7 @@
 #include "platform/TickTrace.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 
 int main(int argc, char* argv[])
@@ -27,9 +28,20 @@ int main(int argc, char* argv[])
     MainForm1.SetAboutBox(AboutBox);
     MainForm1.WatchSessionEnd();
     platform::TickTrace trace;
-    if (trace.Enabled())
-        QObject::connect(MainForm1.Timer1, &QTimer::timeout, &MainForm1,
-                         [&trace] { platform::Guarded([&trace] { trace.Record(); }); });
+    // After each tick, the timer's and those around a click (connected after
+    // the form's own wiring): the total and the step-free instant up to which
+    // it has counted.
+    if (trace.Enabled()) {
+        const auto record = [&] {
+            platform::Guarded([&] {
+                trace.Record(MainForm1.Stopwatch.ElapsedHundredths,
+                             MainForm1.Stopwatch.LastTickTime.count());
+            });
+        };
+        QObject::connect(MainForm1.Timer1, &QTimer::timeout, &MainForm1, record);
+        QObject::connect(MainForm1.Start_Stop_Resume_Button, &QPushButton::clicked, &MainForm1,
+                         record);
+    }
     MainForm1.ShowForm();
     // A session that ended within the show sequence leaves nothing to run.
     if (!MainForm1.SessionEnded())

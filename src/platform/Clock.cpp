@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 namespace platform {
@@ -90,6 +91,30 @@ DateTime Now()
 void SetClock(std::function<DateTime()> clock)
 {
     ClockOverride() = std::move(clock);
+}
+
+namespace {
+
+std::function<StepFreeTime()>& StepFreeClockOverride()
+{
+    static std::function<StepFreeTime()> clock;
+    return clock;
+}
+
+} // namespace
+
+StepFreeTime StepFreeNow()
+{
+    if (const auto& clock = StepFreeClockOverride())
+        return clock();
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+void SetStepFreeClock(std::function<StepFreeTime()> clock)
+{
+    StepFreeClockOverride() = std::move(clock);
 }
 
 int DayOfWeek(DateTime value)

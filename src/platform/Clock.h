@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 class QDate;
@@ -11,12 +12,20 @@ namespace platform {
 // Whole days since 1899-12-30 00:00 local time plus the fraction of the day.
 using DateTime = double;
 
-inline constexpr double HundredthsPerDay = 8'640'000.0;
-
 DateTime Now();
 
 // Tests replace the system clock; an empty function restores it.
 void SetClock(std::function<DateTime()> clock);
+
+// A clock that never steps: setting the system clock, summer time and NTP
+// leave it alone, and it goes on counting through a suspend (CLOCK_BOOTTIME).
+// Only differences of two readings mean anything.
+using StepFreeTime = std::chrono::nanoseconds;
+
+StepFreeTime StepFreeNow();
+
+// Tests replace the step-free clock; an empty function restores it.
+void SetStepFreeClock(std::function<StepFreeTime()> clock);
 
 DateTime ToDateTime(const QDateTime& dateTime);
 

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// For benchmarks only: when BRONTAVI_TICK_TRACE names a file, the moment of
-// every timer tick is kept in memory and written there, one line of
-// nanoseconds per tick, when the program ends. Otherwise nothing is kept.
+// For benchmarks only: when BRONTAVI_TICK_TRACE names a file, every recorded
+// moment is kept in memory and written there when the program ends, one line
+// each: nanoseconds of CLOCK_BOOTTIME and of CLOCK_REALTIME at the moment,
+// then the value and the mark the caller recorded with it. Otherwise nothing
+// is kept.
 class TickTrace {
 public:
     TickTrace();
@@ -18,11 +19,16 @@ public:
     TickTrace& operator=(const TickTrace&) = delete;
 
     bool Enabled() const { return !path_.empty(); }
-    void Record() { ticks_.push_back(std::chrono::steady_clock::now().time_since_epoch().count()); }
+    void Record(double value, std::int64_t mark);
 
 private:
+    struct Entry {
+        std::int64_t bootNanoseconds, realNanoseconds;
+        double value;
+        std::int64_t mark;
+    };
     std::string path_;
-    std::vector<std::int64_t> ticks_;
+    std::vector<Entry> entries_;
 };
 
 } // namespace platform

@@ -83,22 +83,50 @@ const Text& DateTimeLineCache::LineFor(platform::DateTime value)
     return line;
 }
 
+namespace {
+
+double HundredthsBetween(platform::StepFreeTime from, platform::StepFreeTime to)
+{
+    return std::chrono::duration<double, std::centi>(to - from).count();
+}
+
+} // namespace
+
 void Timer1Timer(const TickControls& c, StopwatchState& state, DateTimeLineCache& cache)
 {
-    platform::DateTime shown;
-    if (platform::TextOf(c.Control_Label) != CountingFlag) {
-        shown = platform::Now();
-    } else {
+    if (platform::TextOf(c.Control_Label) == CountingFlag) {
         // One reading serves both the increment and the new mark, so no instant
         // between two ticks goes uncounted.
-        const platform::DateTime now = platform::Now();
-        state.ElapsedHundredths += (now - state.LastTickTime) * platform::HundredthsPerDay;
+        const platform::StepFreeTime now = platform::StepFreeNow();
+        state.ElapsedHundredths += HundredthsBetween(state.LastTickTime, now);
         state.LastTickTime = now;
-        shown = state.LastTickTime;
     }
-    platform::SetText(c.Date_Time_Edit, cache.LineFor(shown));
+    platform::SetText(c.Date_Time_Edit, cache.LineFor(platform::Now()));
 
     const std::int64_t whole = WholeHundredths(state.ElapsedHundredths);
     platform::SetText(c.Copy_Edit_Box, ElapsedToText(whole));
     platform::SetText(c.Elapsed_Time_In_Sec_Edit, ElapsedSecondsText(whole));
+}
+
+std::chrono::milliseconds TimeToNextChange(bool counting, const StopwatchState& state,
+                                           platform::DateTime wallNow,
+                                           platform::StepFreeTime stepFreeNow)
+{
+    using std::chrono::milliseconds;
+    // Rounded to the millisecond, as the date-time line's second is.
+    const std::int64_t intoSecond = (std::llround(wallNow * 86'400'000.0) % 1000 + 1000) % 1000;
+    milliseconds wait = std::min(MaxTickWait, milliseconds(1000 - intoSecond));
+    if (counting) {
+        const double total =
+            state.ElapsedHundredths + HundredthsBetween(state.LastTickTime, stepFreeNow);
+        const double fraction = total - std::floor(total);
+        if (std::isfinite(fraction)) {
+            // To the nearest millisecond, not up: the event loop wakes the
+            // timer only once the repaint this tick causes is done, a little
+            // after the deadline, so a wait rounded up would be late twice.
+            const auto toNext = std::llround((1 - fraction) * 10);
+            wait = std::min(wait, milliseconds(std::max<std::int64_t>(toNext, 1)));
+        }
+    }
+    return wait;
 }

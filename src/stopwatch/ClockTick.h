@@ -2,6 +2,7 @@
 
 #include "MeasurementCycle.h"
 
+#include <chrono>
 #include <cstdint>
 
 class QLabel;
@@ -30,11 +31,24 @@ struct TickControls {
     QLineEdit& Elapsed_Time_In_Sec_Edit;
 };
 
-// The date-time line changes once a second; the tick runs every millisecond.
+// The date-time line changes once a second; the tick may run more often.
 struct DateTimeLineCache {
     std::int64_t second = INT64_MIN;
     platform::Text line;
     const platform::Text& LineFor(platform::DateTime value);
 };
 
+// While counting, adds the step-free time since the last tick to the total;
+// then shows the wall clock's date and time and the total.
 void Timer1Timer(const TickControls& controls, StopwatchState& state, DateTimeLineCache& cache);
+
+// The longest the timer waits between ticks, so that a step of the system
+// clock or of the time zone shows within it.
+inline constexpr std::chrono::milliseconds MaxTickWait{100};
+
+// How long the tick's displays stay as they are: until the date-time line's
+// next whole second and, while counting, the total's next whole hundredth;
+// in whole milliseconds, at least 1, at most MaxTickWait.
+std::chrono::milliseconds TimeToNextChange(bool counting, const StopwatchState& state,
+                                           platform::DateTime wallNow,
+                                           platform::StepFreeTime stepFreeNow);

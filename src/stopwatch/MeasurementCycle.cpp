@@ -30,7 +30,7 @@ void StartClick(const MeasurementControls& c, StopwatchState& state)
     platform::SetCaption(c.Start_Stop_Resume_Button, TimingCaption);
     platform::SetText(c.Control_Label, CountingFlag);
     platform::SetHint(c.Start_Stop_Resume_Button, "Click When Thunder Rolls");
-    state.LastTickTime = platform::Now();
+    state.LastTickTime = platform::StepFreeNow();
 }
 
 void StopClick(const MeasurementControls& c, const StopwatchState& state)

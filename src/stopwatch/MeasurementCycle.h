@@ -7,11 +7,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The stopwatch total and the instant up to which it has counted. Whether it
-// counts is the text of the counting flag label, not a value here.
+// The stopwatch total and the instant up to which it has counted, on the
+// step-free clock: a measurement is a true interval whatever happens to the
+// wall clock meanwhile. Whether it counts is the text of the counting flag
+// label, not a value here.
 struct StopwatchState {
     double ElapsedHundredths = 0;
-    platform::DateTime LastTickTime = 0;
+    platform::StepFreeTime LastTickTime{};
 };
 
 inline constexpr double SpeedOfSound = 340.29205; // metres per second

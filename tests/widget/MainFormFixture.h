@@ -10,14 +10,18 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTimer>
+#include <chrono>
 #include <vector>
 
-// A real main window and About box on the offscreen platform, with a clock
-// the test moves, the timer stopped so that ticks come only when a test calls
-// them, and every message box recorded instead of shown.
+// A real main window and About box on the offscreen platform, with the wall
+// clock and the step-free clock in the test's hands, the timer stopped so
+// that ticks come only from the test and from the clicks and typing that tick
+// at once (they arm the timer again, but the clocks move only when the test
+// moves them), and every message box recorded instead of shown.
 struct MainFormFixture {
     std::vector<platform::ShownMessage> messages;
     platform::DateTime now = platform::ToDateTime(QDateTime(QDate(2026, 12, 22), QTime(10, 0)));
+    platform::StepFreeTime stepFreeNow = std::chrono::hours(50);
     TMainForm1 form;
     TAboutBox aboutBox;
 
@@ -27,6 +31,7 @@ struct MainFormFixture {
         platform::ObserveMessages(
             [this](const platform::ShownMessage& m) { messages.push_back(m); });
         platform::SetClock([this] { return now; });
+        platform::SetStepFreeClock([this] { return stepFreeNow; });
         form.SetAboutBox(aboutBox);
         form.Timer1->stop();
     }
@@ -35,9 +40,16 @@ struct MainFormFixture {
     {
         platform::ObserveMessages({});
         platform::SetClock({});
+        platform::SetStepFreeClock({});
     }
 
-    void AdvanceClock(double seconds) { now += seconds / 86'400.0; }
+    // Time passes: both clocks move on.
+    void AdvanceClock(double seconds)
+    {
+        now += seconds / 86'400.0;
+        stepFreeNow +=
+            std::chrono::round<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
+    }
 
     // The settings file beside the test program, as the window finds it.
     static QString SettingsFile()

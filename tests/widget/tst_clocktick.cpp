@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
+#include <QTimer>
 
 class TestClockTick : public QObject {
     Q_OBJECT
@@ -35,20 +37,21 @@ private slots:
         QCOMPARE(f.form.Copy_Edit_Box->text(), " 00.00:00:03.02");
         QCOMPARE(f.form.Elapsed_Time_In_Sec_Edit->text(), " 3.02");
 
-        // The stop counts up to the last tick only.
+        // The stop counts up to the click itself.
         f.AdvanceClock(0.5);
         f.form.Start_Stop_Resume_Button->click();
-        QCOMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), " 1.03");
-        QVERIFY(qAbs(f.form.Stopwatch.ElapsedHundredths - 302.5) < 1e-3);
+        QCOMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), " 1.20");
+        QVERIFY(qAbs(f.form.Stopwatch.ElapsedHundredths - 352.5) < 1e-3);
+        QCOMPARE(f.form.Elapsed_Time_In_Sec_Edit->text(), " 3.52");
 
         // Stopped: the totals stay, the clock line goes on.
         f.AdvanceClock(5);
         f.form.Timer1Timer();
-        QCOMPARE(f.form.Elapsed_Time_In_Sec_Edit->text(), " 3.02");
+        QCOMPARE(f.form.Elapsed_Time_In_Sec_Edit->text(), " 3.52");
         QCOMPARE(f.form.Date_Time_Edit->text(), " Thr, 24 Dec 2026 @ 00:00:06");
 
+        // The reset shows the zero total at once.
         f.form.Start_Stop_Resume_Button->click();
-        f.form.Timer1Timer();
         QCOMPARE(f.form.Copy_Edit_Box->text(), " 00.00:00:00.00");
         QCOMPARE(f.form.Elapsed_Time_In_Sec_Edit->text(), " 0.00");
     }
@@ -58,7 +61,7 @@ private slots:
         MainFormFixture f;
         f.form.ShowForm();
         f.form.Stopwatch.ElapsedHundredths = 12345;
-        f.form.Stopwatch.LastTickTime = f.now - 1;
+        f.form.Stopwatch.LastTickTime = f.stepFreeNow - std::chrono::hours(24);
         f.form.Timer1Timer();
         f.AdvanceClock(60);
         f.form.Timer1Timer();
@@ -68,17 +71,167 @@ private slots:
         QCOMPARE(f.form.Date_Time_Edit->text(), " Tue, 22 Dec 2026 @ 10:01:00");
     }
 
-    void clockSetBackShowsANegativeTotal()
+    // The wall clock at the first tick, 1.5 s after the start, and at the
+    // second, another 1.5 s later on the step-free clock.
+    void clockStepsWhileCounting_data()
+    {
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QDateTime>("second");
+        const QDateTime noon(QDate(2026, 12, 22), QTime(12, 0, 1, 500), QTimeZone::utc());
+        QTest::newRow("set back an hour") << noon << noon.addMSecs(1500 - 3'600'000);
+        QTest::newRow("set forward a year") << noon << noon.addMSecs(1500).addYears(1);
+        QTest::newRow("set back a year") << noon << noon.addMSecs(1500).addYears(-1);
+        QTest::newRow("set forward two hundred years") << noon << noon.addMSecs(1500).addYears(200);
+        // Local time in Berlin jumps from 01:59:59.5 to 03:00:01, and from
+        // 02:59:59.5 back to 02:00:01 (given in UTC: 02:59:59.5 comes twice).
+        const QTimeZone berlin("Europe/Berlin");
+        const QDateTime springs =
+            QDateTime(QDate(2026, 3, 29), QTime(0, 59, 59, 500), QTimeZone::utc())
+                .toTimeZone(berlin);
+        const QDateTime falls =
+            QDateTime(QDate(2026, 10, 25), QTime(0, 59, 59, 500), QTimeZone::utc())
+                .toTimeZone(berlin);
+        QTest::newRow("summer time starts in Berlin") << springs << springs.addMSecs(1500);
+        QTest::newRow("summer time ends in Berlin") << falls << falls.addMSecs(1500);
+    }
+
+    void clockStepsWhileCounting()
+    {
+        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, second);
+        QVERIFY(first.isValid() && second.isValid());
+        // The wall clock does step between the two ticks.
+        const double wallSeconds =
+            (platform::ToDateTime(second) - platform::ToDateTime(first)) * 86'400;
+        QVERIFY2(qAbs(wallSeconds - 1.5) > 3000, qPrintable(QString::number(wallSeconds)));
+        MainFormFixture f;
+        f.form.ShowForm();
+        f.now = platform::ToDateTime(first.addMSecs(-1500));
+        f.form.Start_Stop_Resume_Button->click();
+        f.AdvanceClock(1.5);
+        f.now = platform::ToDateTime(first);
+        f.form.Timer1Timer();
+        QCOMPARE(f.form.Elapsed_Time_In_Sec_Edit->text(), " 1.50");
+
+        f.stepFreeNow += std::chrono::milliseconds(1500);
+        f.now = platform::ToDateTime(second);
+        f.form.Timer1Timer();
+        QCOMPARE(f.form.Copy_Edit_Box->text(), " 00.00:00:03.00");
+        QCOMPARE(f.form.Elapsed_Time_In_Sec_Edit->text(), " 3.00");
+        // The date-time line shows the wall clock as it is now.
+        QCOMPARE(f.form.Date_Time_Edit->text(), platform::ToQString(DateTimeLine(f.now)));
+        f.form.Start_Stop_Resume_Button->click();
+        QCOMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), " 1.02");
+        QVERIFY(f.messages.empty());
+    }
+
+    void stopCountsUpToTheClick()
     {
         MainFormFixture f;
         f.form.ShowForm();
         f.form.Start_Stop_Resume_Button->click();
-        f.AdvanceClock(-3600.005); // half a hundredth past, away from rounding noise
+        // 124.85 hundredths are 0.42486 km; 124.95 are 0.42520 km.
+        f.AdvanceClock(1.2485);
         f.form.Timer1Timer();
-        QCOMPARE(f.form.Copy_Edit_Box->text(), " -00.01:00:00.00");
-        QCOMPARE(f.form.Elapsed_Time_In_Sec_Edit->text(), " -3600.00");
+        QCOMPARE(f.form.Elapsed_Time_In_Sec_Edit->text(), " 1.24");
+        f.AdvanceClock(0.001);
         f.form.Start_Stop_Resume_Button->click();
-        QCOMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), " -1225.05");
+        QVERIFY(qAbs(f.form.Stopwatch.ElapsedHundredths - 124.95) < 1e-6);
+        QCOMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), " 0.43");
+        QCOMPARE(f.form.Elapsed_Time_In_Sec_Edit->text(), " 1.24");
+    }
+
+    // The read-only Copy_Edit_Box takes no typing.
+    void typingIntoADisplayIsOverwrittenAtOnce_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("date and time") << "Date_Time_Edit";
+        QTest::newRow("seconds") << "Elapsed_Time_In_Sec_Edit";
+    }
+
+    void typingIntoADisplayIsOverwrittenAtOnce()
+    {
+        QFETCH(QString, edit);
+        MainFormFixture f;
+        f.form.ShowForm();
+        f.form.Timer1Timer();
+        auto* display = f.form.findChild<QLineEdit*>(edit);
+        QVERIFY(display);
+        const QString shown = display->text();
+        QTest::keyClicks(display, "7");
+        QCOMPARE(display->text(), shown);
+        QTest::keyClick(display, Qt::Key_Backspace);
+        QCOMPARE(display->text(), shown);
+    }
+
+    void timeToNextChange_data()
+    {
+        QTest::addColumn<bool>("counting");
+        QTest::addColumn<int>("millisecondIntoSecond"); // of the wall clock, in tenths
+        QTest::addColumn<double>("total");              // hundredths, at the last tick
+        QTest::addColumn<double>("sinceLastTick");      // milliseconds
+        QTest::addColumn<int>("wait");                  // milliseconds
+        QTest::newRow("idle, mid-second") << false << 2500 << 0.0 << 0.0 << 100;
+        QTest::newRow("idle, 30 ms to the second") << false << 9700 << 0.0 << 0.0 << 30;
+        QTest::newRow("idle, on the second") << false << 0 << 0.0 << 0.0 << 100;
+        QTest::newRow("idle, 0.6 ms to the second") << false << 9994 << 0.0 << 0.0 << 1;
+        QTest::newRow("idle, a total never changes") << false << 2500 << 12.3 << 5.0 << 100;
+        QTest::newRow("counting, 3.2 ms to the hundredth") << true << 2500 << 123.68 << 0.0 << 3;
+        QTest::newRow("counting, 3.6 ms to the hundredth") << true << 2500 << 123.64 << 0.0 << 4;
+        QTest::newRow("counting, 0.3 ms to the hundredth") << true << 2500 << 123.97 << 0.0 << 1;
+        QTest::newRow("counting, on a hundredth") << true << 2500 << 124.0 << 0.0 << 10;
+        QTest::newRow("counting, since the last tick") << true << 2500 << 100.0 << 12.34 << 8;
+        QTest::newRow("counting, the second comes first") << true << 9980 << 123.5 << 0.0 << 2;
+        QTest::newRow("counting, no number") << true << 2500 << qQNaN() << 0.0 << 100;
+    }
+
+    void timeToNextChange()
+    {
+        QFETCH(bool, counting);
+        QFETCH(int, millisecondIntoSecond);
+        QFETCH(double, total);
+        QFETCH(double, sinceLastTick);
+        QFETCH(int, wait);
+        const platform::DateTime wall =
+            platform::ToDateTime(QDateTime(QDate(2026, 12, 22), QTime(10, 0))) +
+            millisecondIntoSecond / 10.0 / 86'400'000.0;
+        const platform::StepFreeTime now = std::chrono::hours(50);
+        const StopwatchState state{
+            total, now - std::chrono::round<std::chrono::nanoseconds>(
+                             std::chrono::duration<double, std::milli>(sinceLastTick))};
+        QCOMPARE(TimeToNextChange(counting, state, wall, now).count(), wait);
+    }
+
+    // A tick whose handler fails is reported, and the timer, armed before
+    // the handler ran, goes on ticking under the report.
+    void timerStaysArmedUnderAnErrorReport()
+    {
+        MainFormFixture f;
+        f.form.ShowForm();
+        bool failing = true;
+        // Fails only once the timer is armed again: inside the handler.
+        platform::SetClock([&] {
+            if (failing && f.form.Timer1->isActive())
+                throw platform::PlatformError("The clock failed");
+            return f.now;
+        });
+        bool armedDuringReport = false;
+        int waitDuringReport = -1;
+        platform::ObserveMessages([&](const platform::ShownMessage& m) {
+            f.messages.push_back(m);
+            failing = false;
+            armedDuringReport = f.form.Timer1->isActive();
+            waitDuringReport = f.form.Timer1->remainingTime();
+        });
+        QSignalSpy ticks(f.form.Timer1, &QTimer::timeout);
+        f.form.Timer1->start(0);
+        QTRY_COMPARE(f.messages.size(), 1u);
+        QCOMPARE(platform::ToQString(f.messages[0].text), "The clock failed.");
+        QVERIFY(armedDuringReport);
+        QVERIFY2(waitDuringReport >= 0 && waitDuringReport <= 100,
+                 qPrintable(QString::number(waitDuringReport)));
+        QTRY_VERIFY(ticks.count() >= 3);
+        QCOMPARE(f.messages.size(), 1u);
     }
 
     void copyPutsTheElapsedTextOnTheClipboardAndKeepsItSelected()

@@ -7,8 +7,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -78,11 +78,6 @@ QString FloatError(const QString& text)
         platform::FromQString("'" + text + "' is not a valid floating point value.")));
 }
 
-// The form of every elapsed display: " DD.HH:MM:SS.HH" and " 123.45", each
-// with a minus sign for a total below zero.
-const QRegularExpression ElapsedForm(R"(^ -?\d{2,}\.\d\d:\d\d:\d\d\.\d\d$)");
-const QRegularExpression SecondsForm(R"(^ -?\d+\.\d\d$)");
-
 } // namespace
 
 class TestHostileInput : public QObject {
@@ -105,8 +100,12 @@ private slots:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // once typed
         QTest::addColumn<QString>("direction");
         QTest::addColumn<QString>("error");
+        // What is typed into a display the tick writes is overwritten at once.
+        const QMap<QString, QString> ticked = {{"Date_Time_Edit", " Tue, 22 Dec 2026 @ 10:00:00"},
+                                               {"Elapsed_Time_In_Sec_Edit", " 0.00"}};
         const char* const edits[] = {
             "Storm_Distance_Kilometers_Edit", "Last_Storm_Distance_Kilometers_Edit",
             "Storm_Move_Direction_Edit", "Date_Time_Edit", "Elapsed_Time_In_Sec_Edit"};
@@ -115,19 +114,21 @@ private slots:
             for (const int length : {255, 300}) {
                 const QString typed = QString("storm!").repeated(50).left(length);
                 QTest::addRow("%s, %d letters", edit, length)
-                    << edit << typed << (read ? "unchanged" : " ")
+                    << edit << typed << ticked.value(edit, typed) << (read ? "unchanged" : " ")
                     << (read ? FloatError(typed) : "");
             }
         }
         const QString digits = QString(255, '1');
+        const QString lettersPast = digits + QString(45, 'x');
         QTest::newRow("last distance, 255 digits")
-            << "Last_Storm_Distance_Kilometers_Edit" << digits << " Closer"
+            << "Last_Storm_Distance_Kilometers_Edit" << digits << digits << " Closer"
             << "";
         QTest::newRow("last distance, 300 digits")
-            << "Last_Storm_Distance_Kilometers_Edit" << QString(300, '1') << " Closer"
+            << "Last_Storm_Distance_Kilometers_Edit" << QString(300, '1') << QString(300, '1')
+            << " Closer"
             << "";
         QTest::newRow("last distance, 255 digits and letters past them")
-            << "Last_Storm_Distance_Kilometers_Edit" << digits + QString(45, 'x') << " Closer"
+            << "Last_Storm_Distance_Kilometers_Edit" << lettersPast << lettersPast << " Closer"
             << "";
     }
 
@@ -135,6 +136,7 @@ private slots:
     {
         QFETCH(QString, edit);
         QFETCH(QString, typed);
+        QFETCH(QString, shown);
         QFETCH(QString, direction);
         QFETCH(QString, error);
         MainFormFixture f;
@@ -143,7 +145,7 @@ private slots:
         auto* target = f.form.findChild<QLineEdit*>(edit);
         QVERIFY(target);
         TypeInto(*target, typed);
-        QCOMPARE(target->text(), typed);
+        QCOMPARE(target->text(), shown);
 
         Measure(f, ThreeSeconds);
         QCOMPARE(f.form.Control_Label->text(), "STOP");
@@ -281,57 +283,6 @@ private slots:
         Measure(f, SixSeconds);
         QCOMPARE(f.form.Storm_Move_Direction_Edit->text(), " Away");
         QCOMPARE(f.messages.size(), error.isEmpty() ? 0u : 1u);
-    }
-
-    void clockJumpsWhileCounting_data()
-    {
-        QTest::addColumn<double>("jump"); // seconds
-        QTest::addColumn<QString>("elapsed");
-        QTest::addColumn<QString>("seconds");
-        // A second and a half hundredth counted before the jump, so that
-        // rounding noise never meets a whole hundredth.
-        QTest::newRow("back an hour") << -3600.0 << " -00.00:59:58.99"
-                                      << " -3598.99";
-        QTest::newRow("forward a year") << 365 * 86400.0 << " 365.00:00:01.00"
-                                        << " 31536001.00";
-        QTest::newRow("back a year") << -365 * 86400.0 << " -364.23:59:58.99"
-                                     << " -31535998.99";
-        QTest::newRow("forward two hundred years") << 73'000 * 86400.0 << " 65535.23:59:59.99"
-                                                   << " 5662310399.99";
-    }
-
-    void clockJumpsWhileCounting()
-    {
-        QFETCH(double, jump);
-        QFETCH(QString, elapsed);
-        QFETCH(QString, seconds);
-        MainFormFixture f;
-        f.form.ShowForm();
-        QTest::mouseClick(f.form.Start_Stop_Resume_Button, Qt::LeftButton);
-        f.AdvanceClock(1.005);
-        f.form.Timer1Timer();
-        QCOMPARE(f.form.Copy_Edit_Box->text(), " 00.00:00:01.00");
-
-        f.AdvanceClock(jump);
-        f.form.Timer1Timer();
-        QCOMPARE(f.form.Copy_Edit_Box->text(), elapsed);
-        QCOMPARE(f.form.Elapsed_Time_In_Sec_Edit->text(), seconds);
-        QCOMPARE(f.form.Date_Time_Edit->text(), platform::ToQString(DateTimeLine(f.now)));
-
-        // Counting goes on from the new time, and the stop shows a distance.
-        f.AdvanceClock(1);
-        f.form.Timer1Timer();
-        QVERIFY2(ElapsedForm.match(f.form.Copy_Edit_Box->text()).hasMatch(),
-                 qPrintable(f.form.Copy_Edit_Box->text()));
-        QVERIFY2(SecondsForm.match(f.form.Elapsed_Time_In_Sec_Edit->text()).hasMatch(),
-                 qPrintable(f.form.Elapsed_Time_In_Sec_Edit->text()));
-        QTest::mouseClick(f.form.Start_Stop_Resume_Button, Qt::LeftButton);
-        QCOMPARE(f.form.Storm_Distance_Kilometers_Edit->text(),
-                 platform::ToQString(
-                     DistanceText(StormDistanceKilometers(f.form.Stopwatch.ElapsedHundredths))));
-        QVERIFY2(SecondsForm.match(f.form.Storm_Distance_Kilometers_Edit->text()).hasMatch(),
-                 qPrintable(f.form.Storm_Distance_Kilometers_Edit->text()));
-        QVERIFY(f.messages.empty());
     }
 
     void settingsFileOddities_data()

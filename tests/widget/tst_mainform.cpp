@@ -221,12 +221,38 @@ private slots:
                               "Date_Time_Edit", "Elapsed_Time_In_Sec_Edit"}));
     }
 
-    void timerIsPreciseAndFast()
+    // Single-shot and armed again by every tick, never far ahead: from the
+    // window's creation, idle and counting, on the real clocks.
+    void timerIsPreciseArmedAlwaysAndNeverFarAhead()
     {
         TMainForm1 form;
-        QVERIFY(form.Timer1->isActive());
-        QCOMPARE(form.Timer1->interval(), 1);
         QCOMPARE(form.Timer1->timerType(), Qt::PreciseTimer);
+        QVERIFY(form.Timer1->isSingleShot());
+        QVERIFY(form.Timer1->isActive());
+        QVERIFY(form.Timer1->remainingTime() <= 100);
+
+        int ticks = 0;
+        int farthest = -1;
+        bool everUnarmed = false;
+        // Connected after the form's own wiring: runs once the tick is done.
+        connect(form.Timer1, &QTimer::timeout, &form, [&] {
+            ++ticks;
+            everUnarmed |= !form.Timer1->isActive();
+            farthest = std::max(farthest, form.Timer1->remainingTime());
+        });
+        QTRY_VERIFY(ticks >= 5);
+        QVERIFY(!everUnarmed);
+        QVERIFY2(farthest >= 0 && farthest <= 100, qPrintable(QString::number(farthest)));
+
+        form.Start_Stop_Resume_Button->click();
+        QVERIFY(form.Timer1->isActive());
+        QVERIFY(form.Timer1->remainingTime() <= 10);
+        ticks = 0;
+        farthest = -1;
+        QTRY_VERIFY(ticks >= 20);
+        QVERIFY(!everUnarmed);
+        // While counting the next hundredth is never more than 10 ms away.
+        QVERIFY2(farthest >= 0 && farthest <= 10, qPrintable(QString::number(farthest)));
     }
 
     void accessibleNames_data()

@@ -36,7 +36,7 @@ private slots:
         QCOMPARE(button->text(), "Click When &Thunder Rolls");
         QCOMPARE(button->toolTip(), "Click When Thunder Rolls");
         QCOMPARE(f.form.Control_Label->text(), "GO");
-        QCOMPARE(f.form.Stopwatch.LastTickTime, f.now);
+        QCOMPARE(f.form.Stopwatch.LastTickTime.count(), f.stepFreeNow.count());
 
         button->click();
         QCOMPARE(button->text(), "&Reset for Next Lighting Measurement");
