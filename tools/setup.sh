@@ -8,8 +8,9 @@
 # builds the whole project three more times and runs the unit and widget tests
 # of each: in build-asan/ with the address and undefined-behaviour sanitizers,
 # in build-release/ as a Release build (GCC at -O3), in build-clang/ with
-# clang. Last it runs each fuzz target of tests/fuzz/ for a while
-# (FUZZ_SECONDS, 20 by default). It fails when anything fails in any of them.
+# clang; the program of those two must start and stop. Last it runs each fuzz
+# target of tests/fuzz/ for a while (FUZZ_SECONDS, 20 by default). It fails
+# when anything fails in any of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -66,9 +67,15 @@ test)
     build build-release -DCMAKE_BUILD_TYPE=Release
     ctest --test-dir build-release --output-on-failure -j"$(nproc)" -L "$fast_tests" ||
         failed="$failed release-tests"
-    build build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14
+    build build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14
     ctest --test-dir build-clang --output-on-failure -j"$(nproc)" -L "$fast_tests" ||
         failed="$failed clang-tests"
+    # Each compiler and link orders the start-up of constants its own way: the
+    # program of every build must come up, and end with 0 when told to stop.
+    for dir in build-release build-clang; do
+        QT_QPA_PLATFORM=offscreen timeout --preserve-status -s TERM 3 "./$dir/brontavi" >"$dir/start.log" 2>&1 ||
+            { cat "$dir/start.log" >&2; failed="$failed $dir-start"; }
+    done
 
     bash tests/fuzz/run.sh || failed="$failed fuzzing"
 

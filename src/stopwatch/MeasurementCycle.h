@@ -18,13 +18,15 @@ struct StopwatchState {
 
 inline constexpr double SpeedOfSound = 340.29205; // metres per second
 
-inline const platform::Text ReadyCaption = "Click when &Lightning Flashes";
-inline const platform::Text TimingCaption = "Click When &Thunder Rolls";
-inline const platform::Text ResultCaption = "&Reset for Next Lighting Measurement";
-inline const platform::Text CountingFlag = "GO";
-inline const platform::Text StoppedFlag = "STOP";
-inline const platform::Text NoDistance = " 0";
-inline const platform::Text ReadyHint =
+// Plain character arrays: constant from the start, so that the main window's
+// design table, built before any other initialisation, can point at them.
+inline constexpr char ReadyCaption[] = "Click when &Lightning Flashes";
+inline constexpr char TimingCaption[] = "Click When &Thunder Rolls";
+inline constexpr char ResultCaption[] = "&Reset for Next Lighting Measurement";
+inline constexpr char CountingFlag[] = "GO";
+inline constexpr char StoppedFlag[] = "STOP";
+inline constexpr char NoDistance[] = " 0";
+inline constexpr char ReadyHint[] =
     "Multi-function button to Start / Stop / Resume the Stop Watch.";
 
 struct MeasurementControls {
