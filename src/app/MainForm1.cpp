@@ -8,7 +8,7 @@
 #include "platform/Controls.h"
 #include "settings/WindowPlacement.h"
 #include "stopwatch/ClockTick.h"
-#include "text/TextHelpers.h"
+#include "text/CopyEditToClipboard.h"
 
 #include <QKeyEvent>
 #include <QLabel>

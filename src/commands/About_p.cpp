@@ -5,7 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/System.h"
 #include "platform/WindowHints.h"
-#include "text/TextHelpers.h"
+#include "text/CopyEditToClipboard.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
