@@ -8,7 +8,10 @@
 #include "platform/Regional.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QObject>
 #include <QTimer>
 #include <chrono>
 #include <vector>
@@ -56,5 +59,23 @@ struct MainFormFixture {
     {
         return platform::PathToQString(platform::ExecutableDirectory() + "fulgomet.ini");
     }
-    static void RemoveSettingsFile() { QFile::remove(SettingsFile()); }
+    // Also a folder a test put in its place.
+    static void RemoveSettingsFile()
+    {
+        const QString path = SettingsFile();
+        if (QFileInfo(path).isDir())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
+};
+
+// The base of the widget tests: each test function starts and ends without a
+// settings file beside the program.
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { MainFormFixture::RemoveSettingsFile(); }
+    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
 };

@@ -68,13 +68,10 @@ void ResizeOuter(platform::Form& form, int width, int height)
 
 } // namespace
 
-class TestLayout : public QObject {
+class TestLayout : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void init() { MainFormFixture::RemoveSettingsFile(); }
-    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
-
     void snapshotHoldsTheDesign()
     {
         MainFormFixture f;

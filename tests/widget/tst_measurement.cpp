@@ -18,13 +18,10 @@ double HundredthsFor(double kilometers)
 
 } // namespace
 
-class TestMeasurement : public QObject {
+class TestMeasurement : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void init() { MainFormFixture::RemoveSettingsFile(); }
-    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
-
     void statesCaptionsHintsAndFlag()
     {
         MainFormFixture f;

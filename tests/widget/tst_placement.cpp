@@ -86,13 +86,10 @@ private:
 
 } // namespace
 
-class TestPlacement : public QObject {
+class TestPlacement : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void init() { MainFormFixture::RemoveSettingsFile(); }
-    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
-
     // First, while the application title is still the program's own name.
     void badValueStopsTheShowSequence()
     {

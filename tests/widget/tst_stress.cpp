@@ -90,13 +90,10 @@ const QSize Sizes[] = {{20, 50},   {561, 313},  {187, 313},   {748, 626},   {375
 
 } // namespace
 
-class TestStress : public QObject {
+class TestStress : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void init() { MainFormFixture::RemoveSettingsFile(); }
-    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
-
     void hundredThousandClicks()
     {
         MainFormFixture f;
