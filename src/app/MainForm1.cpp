@@ -219,8 +219,7 @@ void TMainForm1::CreateMenu()
 void TMainForm1::WireEvents()
 {
     const auto wire = [this](auto* sender, auto signal, void (TMainForm1::*handler)()) {
-        connect(sender, signal, this,
-                [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
+        connect(sender, signal, this, platform::GuardedSlot(this, handler));
     };
     connect(Timer1, &QTimer::timeout, this, &TMainForm1::TickTimer1);
     // A tick just before the click lets the stop count up to the click itself;

@@ -139,8 +139,7 @@ void TAboutBox::CreateComponents()
     setTabOrder(WEB_Button, OKButton);
 
     const auto wire = [this](QPushButton* button, void (TAboutBox::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this, platform::GuardedSlot(this, handler));
     };
     wire(Email_Button, &TAboutBox::Email_ButtonClick);
     wire(WEB_Button, &TAboutBox::WEB_ButtonClick);

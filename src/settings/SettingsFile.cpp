@@ -98,12 +98,6 @@ void RefuseNul(const Text& path)
         throw InOutError(InOutError::PathNotFound);
 }
 
-Text DirectoryPart(const Text& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == Text::npos ? Text() : path.substr(0, slash + 1);
-}
-
 Text NamePart(const Text& path)
 {
     const auto slash = path.rfind('/');
@@ -155,7 +149,7 @@ Text LinkTarget(Text path)
             RaiseErrno(ENAMETOOLONG);
         const Text target(link, std::size_t(length));
         // A relative link names its target from the directory the link is in.
-        path = target.starts_with('/') ? target : DirectoryPart(path) + target;
+        path = target.starts_with('/') ? target : platform::DirectoryPart(path) + target;
     }
 }
 
@@ -294,7 +288,7 @@ class Replacement {
 public:
     explicit Replacement(const Text& target) : file_(-1)
     {
-        const Text directory = DirectoryPart(target);
+        const Text directory = platform::DirectoryPart(target);
         // Appended piece by piece: GCC 12 at -O3 takes "." + text for an
         // overlapping copy and warns.
         Text prefix = ".";
