@@ -4,6 +4,7 @@
 #include "commands/About_p.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Regional.h"
 
@@ -11,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QObject>
+#include <QSize>
 #include <QTimer>
 #include <chrono>
 #include <vector>
@@ -69,6 +72,32 @@ struct MainFormFixture {
             QFile::remove(path);
     }
 };
+
+// The rows of a list box, such as the layout snapshot.
+inline QStringList Items(const QListWidget& list)
+{
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.item(i)->text();
+    return items;
+}
+
+// Left Width Top Height Points, as the layout snapshot writes them.
+inline QString Layout(const QWidget& control)
+{
+    return QString("%1 %2 %3 %4 %5")
+        .arg(control.x())
+        .arg(control.width())
+        .arg(control.y())
+        .arg(control.height())
+        .arg(platform::FontPoints(control));
+}
+
+inline void ResizeOuter(platform::Form& form, QSize outer)
+{
+    form.SetClientWidth(outer.width() - platform::Form::NonClientWidth);
+    form.SetClientHeight(outer.height() - platform::Form::NonClientHeight);
+}
 
 // The base of the widget tests: each test function starts and ends without a
 // settings file beside the program.
