@@ -1,4 +1,5 @@
 #include "MainFormFixture.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,18 +19,6 @@ QByteArray Placement(int top, int left, int width, int height)
         .arg(width)
         .arg(height)
         .toLatin1();
-}
-
-bool PutFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
 int ModeOf(const QString& path)
