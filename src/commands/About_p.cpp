@@ -26,14 +26,14 @@ enum class ComponentKind { Frame, Picture, Label, Button, Edit };
 // A label's own size is the design's unless it is AutoSize.
 enum class ComponentFlag { Plain, AutoSize, WordWrap, Hidden };
 enum class Parent { Box, Panel };
-enum class DesignFont { Box, Small, SmallBold, Large, LargeBold };
+enum class FontChoice { Box, Small, SmallBold, Large, LargeBold };
 
 struct ComponentDesign {
     const char* name;
     ComponentKind kind;
     Parent parent;
     int left, top, width, height;
-    DesignFont font;
+    FontChoice font;
     const char* text; // a picture: its resource
     const char* hint;
     ComponentFlag flag;
@@ -41,7 +41,7 @@ struct ComponentDesign {
 
 using enum ComponentKind;
 using enum ComponentFlag;
-using enum DesignFont;
+using enum FontChoice;
 
 // The box's components in creation order; the panel comes before those on it.
 // clang-format off
@@ -63,7 +63,7 @@ const ComponentDesign ComponentDesigns[] = {
 };
 // clang-format on
 
-QFont FontOf(DesignFont font)
+QFont FontOf(FontChoice font)
 {
     const auto sansSerif = [](int pixels, bool bold) {
         QFont result(QStringLiteral("MS Sans Serif"));
