@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "platform/Errors.h"
+#include "platform/System.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -346,12 +347,8 @@ public:
 private:
     static void RefuseUnwritableDirectory(const Text& directory)
     {
-        struct stat status {};
-        if (::stat(directory.c_str(), &status) != 0)
-            RaiseLastError();
-        if (!S_ISDIR(status.st_mode))
-            RaiseErrno(ENOTDIR);
-        RefuseUnwritable(directory, status);
+        if (const int refusal = platform::CreateFileRefusal(directory))
+            RaiseErrno(refusal);
     }
 
     void Flush()
