@@ -73,6 +73,19 @@ struct MainFormFixture {
     }
 };
 
+// The lines a settings file holds for a window placement, in the order the
+// window writes them.
+inline QByteArray Placement(int top, int left, int width, int height)
+{
+    return QString("window_top_posn=%1\r\nwindow_left_posn=%2\r\nwindow_ClientWidth=%3\r\n"
+                   "window_ClientHeight=%4\r\n")
+        .arg(top)
+        .arg(left)
+        .arg(width)
+        .arg(height)
+        .toLatin1();
+}
+
 // The rows of a list box, such as the layout snapshot.
 inline QStringList Items(const QListWidget& list)
 {

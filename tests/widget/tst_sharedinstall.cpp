@@ -10,17 +10,6 @@ using platform::Text;
 
 namespace {
 
-QByteArray Placement(int top, int left, int width, int height)
-{
-    return QString("window_top_posn=%1\r\nwindow_left_posn=%2\r\nwindow_ClientWidth=%3\r\n"
-                   "window_ClientHeight=%4\r\n")
-        .arg(top)
-        .arg(left)
-        .arg(width)
-        .arg(height)
-        .toLatin1();
-}
-
 int ModeOf(const QString& path)
 {
     struct stat status {};
