@@ -10,7 +10,8 @@
 # in build-release/ as a Release build (GCC at -O3), in build-clang/ with
 # clang; the program of those two must start and stop. Last it runs each fuzz
 # target of tests/fuzz/ for a while (FUZZ_SECONDS, 20 by default). It fails
-# when anything fails in any of them.
+# when anything fails in any of them, and when clang-format would change a
+# tracked source file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +20,7 @@ build_packages="cmake g++ make qt6-base-dev libgl-dev libxcb1-dev"
 run_packages="qt6-qpa-plugins qt6-translations-l10n fonts-liberation fonts-dejavu-core"
 test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclang-rt-14-dev locales-all
     dpkg-dev file lintian desktop-file-utils appstream man-db weston qt6-wayland
-    dbus-daemon at-spi2-core python3-pyatspi tzdata"
+    dbus-daemon at-spi2-core python3-pyatspi tzdata clang-format"
 
 wanted="$build_packages $run_packages"
 [ "$mode" = test ] && wanted="$wanted $test_packages"
@@ -51,6 +52,8 @@ run)
     ;;
 test)
     failed=""
+    # Every tracked source file is kept as the repository's .clang-format lays it out.
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror || failed="$failed formatting"
     ctest --test-dir build --output-on-failure -j"$(nproc)" || failed="$failed tests"
 
     # Any sanitizer report ends its test program with a failure; leaks are

@@ -6,9 +6,10 @@
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/Fonts.h"
 #include "settings/WindowPlacement.h"
 #include "stopwatch/ClockTick.h"
-#include "text/TextHelpers.h"
+#include "text/CopyEditToClipboard.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +26,8 @@ namespace {
 
 const char* const ProductText = "Brontavi v1.0";
 
-enum ControlFlag { Plain = 0, Hidden = 1, ReadOnly = 2 };
+enum class ControlFlag { Plain, Hidden, ReadOnly };
+using enum ControlFlag;
 
 struct ControlDesign {
     const char* name;
@@ -33,47 +35,36 @@ struct ControlDesign {
     int left, top, width, height;
     const char* text;
     const char* hint;
-    int flags;
+    ControlFlag flag;
     const char* accessibleName; // edits: the label beside them
 };
 
 // The main window's controls in creation order; the order is also the order
 // of the component list and of the layout snapshot.
+// clang-format off
 const ControlDesign ControlDesigns[] = {
-    {"Label3", ComponentKind::Label, 8, 48, 173, 16, "Elapsed Time in Seconds :", "", Plain,
-     nullptr},
-    {"Label6", ComponentKind::Label, 8, 76, 235, 16, "Elapsed Time in DD.HH:MM:SS.HH :", "", Plain,
-     nullptr},
-    {"Label2", ComponentKind::Label, 8, 16, 133, 16, "Current Date / Time :", "", Plain, nullptr},
-    {"Control_Label", ComponentKind::Label, 144, 132, 90, 16, "Control_Label", "", Hidden, nullptr},
-    {"Label1", ComponentKind::Label, 8, 112, 189, 16, "Storm Distance (Kilometers) :", "", Plain,
-     nullptr},
-    {"Label5", ComponentKind::Label, 16, 200, 221, 16, "Last Storm Distance (Kilometers) :", "",
-     Plain, nullptr},
-    {"Label4", ComponentKind::Label, 16, 232, 146, 16, "The Storm is Moving : ", "", Plain,
-     nullptr},
-    {"Start_Stop_Resume_Button", ComponentKind::Button, 24, 152, 321, 33, ReadyCaption, ReadyHint,
-     Plain, nullptr},
-    {"Copy_Edit_Box", ComponentKind::Edit, 248, 72, 113, 24, " 00:00:00:00.00",
-     "Elapsed Time in DD.HH:MM:SS.HH format.", ReadOnly, "Elapsed Time in DD.HH:MM:SS.HH"},
-    {"Storm_Distance_Kilometers_Edit", ComponentKind::Edit, 248, 108, 113, 24, " 0", "", Plain,
-     "Storm Distance (Kilometers)"},
-    {"Last_Storm_Distance_Kilometers_Edit", ComponentKind::Edit, 248, 196, 113, 24, " 0", "", Plain,
-     "Last Storm Distance (Kilometers)"},
-    {"Storm_Move_Direction_Edit", ComponentKind::Edit, 248, 228, 113, 24, "", "", Plain,
-     "The Storm is Moving"},
-    {"Scaling_ListBox", ComponentKind::ListBox, 8, 6, 33, 21, "", "", Hidden, nullptr},
-    {"Date_Time_Edit", ComponentKind::Edit, 160, 10, 201, 24, "... ../../.. 00:00:00", "", Plain,
-     "Current Date / Time"},
-    {"Elapsed_Time_In_Sec_Edit", ComponentKind::Edit, 248, 40, 113, 24, "0", "", Plain,
-     "Elapsed Time in Seconds"},
+    {"Label3",                              ComponentKind::Label,   8,   48,  173, 16, "Elapsed Time in Seconds :",          "",                                       Plain,    nullptr},
+    {"Label6",                              ComponentKind::Label,   8,   76,  235, 16, "Elapsed Time in DD.HH:MM:SS.HH :",   "",                                       Plain,    nullptr},
+    {"Label2",                              ComponentKind::Label,   8,   16,  133, 16, "Current Date / Time :",              "",                                       Plain,    nullptr},
+    {"Control_Label",                       ComponentKind::Label,   144, 132, 90,  16, "Control_Label",                      "",                                       Hidden,   nullptr},
+    {"Label1",                              ComponentKind::Label,   8,   112, 189, 16, "Storm Distance (Kilometers) :",      "",                                       Plain,    nullptr},
+    {"Label5",                              ComponentKind::Label,   16,  200, 221, 16, "Last Storm Distance (Kilometers) :", "",                                       Plain,    nullptr},
+    {"Label4",                              ComponentKind::Label,   16,  232, 146, 16, "The Storm is Moving : ",             "",                                       Plain,    nullptr},
+    {"Start_Stop_Resume_Button",            ComponentKind::Button,  24,  152, 321, 33, ReadyCaption,                         ReadyHint,                                Plain,    nullptr},
+    {"Copy_Edit_Box",                       ComponentKind::Edit,    248, 72,  113, 24, " 00:00:00:00.00",                    "Elapsed Time in DD.HH:MM:SS.HH format.", ReadOnly, "Elapsed Time in DD.HH:MM:SS.HH"},
+    {"Storm_Distance_Kilometers_Edit",      ComponentKind::Edit,    248, 108, 113, 24, " 0",                                 "",                                       Plain,    "Storm Distance (Kilometers)"},
+    {"Last_Storm_Distance_Kilometers_Edit", ComponentKind::Edit,    248, 196, 113, 24, " 0",                                 "",                                       Plain,    "Last Storm Distance (Kilometers)"},
+    {"Storm_Move_Direction_Edit",           ComponentKind::Edit,    248, 228, 113, 24, "",                                   "",                                       Plain,    "The Storm is Moving"},
+    {"Scaling_ListBox",                     ComponentKind::ListBox, 8,   6,   33,  21, "",                                   "",                                       Hidden,   nullptr},
+    {"Date_Time_Edit",                      ComponentKind::Edit,    160, 10,  201, 24, "... ../../.. 00:00:00",              "",                                       Plain,    "Current Date / Time"},
+    {"Elapsed_Time_In_Sec_Edit",            ComponentKind::Edit,    248, 40,  113, 24, "0",                                  "",                                       Plain,    "Elapsed Time in Seconds"},
 };
+// clang-format on
 
 constexpr int DesignLeft = 212;
 constexpr int DesignTop = 108;
 constexpr int DesignClientWidth = 374 - platform::Form::NonClientWidth;
 constexpr int DesignClientHeight = 313 - platform::Form::NonClientHeight;
-constexpr int DesignFontPixels = 13;
 
 QWidget* CreateControl(const ControlDesign& design, QWidget* parent)
 {
@@ -91,7 +82,7 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent)
         break;
     case ComponentKind::Edit: {
         auto* edit = new QLineEdit(text, parent);
-        edit->setReadOnly(design.flags & ReadOnly);
+        edit->setReadOnly(design.flag == ReadOnly);
         edit->setAccessibleName(platform::ToQString(design.accessibleName));
         control = edit;
         break;
@@ -99,7 +90,7 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent)
     case ComponentKind::ListBox: {
         auto* list = new QListWidget(parent);
         list->setUniformItemSizes(true);
-        if (design.flags & Hidden)
+        if (design.flag == Hidden)
             platform::HideEveryRow(*list);
         control = list;
         break;
@@ -110,7 +101,7 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent)
     control->setObjectName(platform::ToQString(design.name));
     control->setGeometry(design.left, design.top, design.width, design.height);
     platform::SetHint(*control, design.hint);
-    if (design.flags & Hidden)
+    if (design.flag == Hidden)
         control->hide();
     return control;
 }
@@ -120,9 +111,7 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent)
 TMainForm1::TMainForm1()
 {
     setObjectName(QStringLiteral("MainForm1"));
-    QFont systemFont(QStringLiteral("System"));
-    systemFont.setPixelSize(DesignFontPixels);
-    setFont(systemFont);
+    setFont(platform::DesignFont());
     setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
 
     CreateControls();
@@ -219,8 +208,7 @@ void TMainForm1::CreateMenu()
 void TMainForm1::WireEvents()
 {
     const auto wire = [this](auto* sender, auto signal, void (TMainForm1::*handler)()) {
-        connect(sender, signal, this,
-                [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
+        connect(sender, signal, this, platform::GuardedSlot(this, handler));
     };
     connect(Timer1, &QTimer::timeout, this, &TMainForm1::TickTimer1);
     // A tick just before the click lets the stop count up to the click itself;

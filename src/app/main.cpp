@@ -1,9 +1,9 @@
+#include "TickTrace.h"
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
 #include "platform/Application.h"
 #include "platform/Display.h"
 #include "platform/Form.h"
-#include "platform/TickTrace.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     TAboutBox AboutBox;
     MainForm1.SetAboutBox(AboutBox);
     MainForm1.WatchSessionEnd();
-    platform::TickTrace trace;
+    TickTrace trace;
     // After each tick, the timer's and those around a click (connected after
     // the form's own wiring): the total and the step-free instant up to which
     // it has counted.

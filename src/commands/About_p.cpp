@@ -5,7 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/System.h"
 #include "platform/WindowHints.h"
-#include "text/TextHelpers.h"
+#include "text/CopyEditToClipboard.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -22,44 +22,118 @@ namespace {
 constexpr int BoxWidth = 339;
 constexpr int BoxHeight = 283;
 
-enum class Face { Regular, Bold };
+enum class ComponentKind { Frame, Picture, Label, Button, Edit };
+// A label's own size is the design's unless it is AutoSize.
+enum class ComponentFlag { Plain, AutoSize, WordWrap, Hidden };
+enum class Parent { Box, Panel };
+enum class FontChoice { Box, Small, SmallBold, Large, LargeBold };
 
-QFont SansSerif(int pixels, Face face)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(pixels);
-    font.setBold(face == Face::Bold);
-    return font;
-}
-
-struct LabelDesign {
+struct ComponentDesign {
     const char* name;
-    QRect geometry;
-    const char* text;
-    QFont font;
-    bool fixedSize;
-    bool wordWrap;
+    ComponentKind kind;
+    Parent parent;
+    int left, top, width, height;
+    FontChoice font;
+    const char* text; // a picture: its resource
+    const char* hint;
+    ComponentFlag flag;
 };
 
-QLabel* CreateLabel(const LabelDesign& design, QWidget* parent)
+using enum ComponentKind;
+using enum ComponentFlag;
+using enum FontChoice;
+
+// The box's components in creation order; the panel comes before those on it.
+// clang-format off
+const ComponentDesign ComponentDesigns[] = {
+    {"Panel1",          Frame,   Parent::Box,   8,   6,   321, 233, Box,       "",                        "",                                                       Plain},
+    {"ProgramIcon",     Picture, Parent::Panel, 8,   8,   65,  57,  Box,       ":/product.png",           "Hey, don't poke me there !!",                            Plain},
+    {"ProductName",     Label,   Parent::Panel, 88,  16,  217, 13,  SmallBold, "??",                      "",                                                       Plain},
+    {"Author_and_Date", Label,   Parent::Panel, 88,  40,  225, 13,  SmallBold, "??",                      "",                                                       Plain},
+    {"Copyright",       Label,   Parent::Panel, 8,   112, 305, 13,  Small,     "??",                      "",                                                       Plain},
+    {"Developed_using", Label,   Parent::Panel, 8,   88,  305, 13,  Small,     "??",                      "",                                                       WordWrap},
+    {"Comments",        Label,   Parent::Panel, 8,   160, 153, 13,  Small,     "??",                      "",                                                       WordWrap},
+    {"Label3",          Label,   Parent::Panel, 8,   212, 151, 16,  Large,     "Free System Resources :", "",                                                       AutoSize},
+    {"Label4",          Label,   Parent::Panel, 200, 212, 50,  16,  LargeBold, "Free %",                  "",                                                       AutoSize},
+    {"WEB_Page_Label",  Label,   Parent::Panel, 8,   186, 153, 13,  Small,     "??",                      "",                                                       WordWrap},
+    {"Email_Button",    Button,  Parent::Panel, 144, 152, 169, 25,  Box,       "Email_Button",            "Click to copy EMail Address to Windows' Clipboard.",    Plain},
+    {"WEB_Button",      Button,  Parent::Panel, 144, 178, 169, 27,  Box,       "WEB_Button",              "Click to copy WEB Page Address to Windows' Clipboard.", Plain},
+    {"OKButton",        Button,  Parent::Box,   131, 248, 77,  27,  SmallBold, "OK",                      "",                                                       Plain},
+    {"Hidden_EditBox",  Edit,    Parent::Box,   216, 246, 121, 24,  Box,       "Hidden_EditBox",          "",                                                       Hidden},
+};
+// clang-format on
+
+QFont FontOf(FontChoice font)
 {
-    auto* label = new QLabel(platform::ToQString(design.text), parent);
-    label->setObjectName(QLatin1String(design.name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(design.geometry);
-    label->setFont(design.font);
-    label->setWordWrap(design.wordWrap);
-    if (!design.fixedSize)
-        label->adjustSize();
-    return label;
+    const auto sansSerif = [](int pixels, bool bold) {
+        QFont result(QStringLiteral("MS Sans Serif"));
+        result.setPixelSize(pixels);
+        result.setBold(bold);
+        return result;
+    };
+    switch (font) {
+    case Small:
+        return sansSerif(11, false);
+    case SmallBold:
+        return sansSerif(11, true);
+    case Large:
+        return sansSerif(13, false);
+    case LargeBold:
+        return sansSerif(13, true);
+    case Box:
+        break;
+    }
+    Q_UNREACHABLE();
 }
 
-QPushButton* CreateButton(const char* name, QRect geometry, const char* caption, QWidget* parent)
+QWidget* CreateComponent(const ComponentDesign& design, QWidget* parent)
 {
-    auto* button = new QPushButton(platform::ToQString(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
+    const QString text = platform::ToQString(design.text);
+    QWidget* component = nullptr;
+    switch (design.kind) {
+    case Frame: {
+        auto* frame = new QFrame(parent);
+        frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        component = frame;
+        break;
+    }
+    case Picture: {
+        auto* picture = new QLabel(parent);
+        picture->setPixmap(QPixmap(text));
+        picture->setScaledContents(true);
+        component = picture;
+        break;
+    }
+    case Label: {
+        auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        component = label;
+        break;
+    }
+    case Button:
+        component = new QPushButton(text, parent);
+        break;
+    case Edit:
+        component = new QLineEdit(text, parent);
+        break;
+    }
+    component->setObjectName(QLatin1String(design.name));
+    component->setGeometry(design.left, design.top, design.width, design.height);
+    if (design.font != Box)
+        component->setFont(FontOf(design.font));
+    platform::SetHint(*component, design.hint);
+    // A picture has no text of its own for a screen reader to read.
+    if (design.kind == Picture)
+        component->setAccessibleName(component->toolTip());
+    if (design.kind == Label) {
+        auto* label = static_cast<QLabel*>(component);
+        label->setWordWrap(design.flag == WordWrap);
+        if (design.flag == AutoSize)
+            label->adjustSize();
+    }
+    if (design.flag == Hidden)
+        component->hide();
+    return component;
 }
 
 } // namespace
@@ -76,9 +150,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("??"));
     setFixedSize(BoxWidth, BoxHeight);
-    QFont systemFont(QStringLiteral("System"));
-    systemFont.setPixelSize(13);
-    setFont(systemFont);
+    setFont(platform::DesignFont());
     setModal(true);
     platform::MakeModalBox(*this);
     CreateComponents();
@@ -86,61 +158,39 @@ TAboutBox::TAboutBox(QWidget* parent)
 
 void TAboutBox::CreateComponents()
 {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 6, 321, 233);
-    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    for (const ComponentDesign& design : ComponentDesigns) {
+        QWidget* parent = design.parent == Parent::Panel ? static_cast<QWidget*>(Panel1) : this;
+        QWidget* component = CreateComponent(design, parent);
+        if (design.kind == Frame)
+            Panel1 = static_cast<QFrame*>(component);
+    }
+    const auto find = [this]<typename Component>(Component*& member, const char* name) {
+        member = findChild<Component*>(QLatin1String(name));
+    };
+    find(ProgramIcon, "ProgramIcon");
+    find(ProductName, "ProductName");
+    find(Author_and_Date, "Author_and_Date");
+    find(Copyright, "Copyright");
+    find(Developed_using, "Developed_using");
+    find(Comments, "Comments");
+    find(Label3, "Label3");
+    find(Label4, "Label4");
+    find(WEB_Page_Label, "WEB_Page_Label");
+    find(Email_Button, "Email_Button");
+    find(WEB_Button, "WEB_Button");
+    find(OKButton, "OKButton");
+    find(Hidden_EditBox, "Hidden_EditBox");
 
-    ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->setGeometry(8, 8, 65, 57);
-    ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/product.png")));
-    ProgramIcon->setScaledContents(true);
-    ProgramIcon->setToolTip(QStringLiteral("Hey, don't poke me there !!"));
-    // A picture has no text of its own for a screen reader to read.
-    ProgramIcon->setAccessibleName(ProgramIcon->toolTip());
-
-    const QFont small = SansSerif(11, Face::Regular);
-    const QFont smallBold = SansSerif(11, Face::Bold);
-    const QFont large = SansSerif(13, Face::Regular);
-    const QFont largeBold = SansSerif(13, Face::Bold);
-    ProductName =
-        CreateLabel({"ProductName", {88, 16, 217, 13}, "??", smallBold, true, false}, Panel1);
-    Author_and_Date =
-        CreateLabel({"Author_and_Date", {88, 40, 225, 13}, "??", smallBold, true, false}, Panel1);
-    Copyright = CreateLabel({"Copyright", {8, 112, 305, 13}, "??", small, true, false}, Panel1);
-    Developed_using =
-        CreateLabel({"Developed_using", {8, 88, 305, 13}, "??", small, true, true}, Panel1);
-    Comments = CreateLabel({"Comments", {8, 160, 153, 13}, "??", small, true, true}, Panel1);
-    Label3 = CreateLabel(
-        {"Label3", {8, 212, 151, 16}, "Free System Resources :", large, false, false}, Panel1);
-    Label4 = CreateLabel({"Label4", {200, 212, 50, 16}, "Free %", largeBold, false, false}, Panel1);
-    WEB_Page_Label =
-        CreateLabel({"WEB_Page_Label", {8, 186, 153, 13}, "??", small, true, true}, Panel1);
-
-    Email_Button = CreateButton("Email_Button", {144, 152, 169, 25}, "Email_Button", Panel1);
-    Email_Button->setToolTip(QStringLiteral("Click to copy EMail Address to Windows' Clipboard."));
-    WEB_Button = CreateButton("WEB_Button", {144, 178, 169, 27}, "WEB_Button", Panel1);
-    WEB_Button->setToolTip(QStringLiteral("Click to copy WEB Page Address to Windows' Clipboard."));
-
-    OKButton = CreateButton("OKButton", {131, 248, 77, 27}, "OK", this);
     OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    OKButton->setFont(smallBold);
     // The default button while no other button has the focus: a focused copy
     // button takes Enter itself, as it takes Space.
     OKButton->setDefault(true);
-
-    Hidden_EditBox = new QLineEdit(QStringLiteral("Hidden_EditBox"), this);
-    Hidden_EditBox->setObjectName(QStringLiteral("Hidden_EditBox"));
-    Hidden_EditBox->setGeometry(216, 246, 121, 24);
-    Hidden_EditBox->hide();
 
     setTabOrder(Email_Button, WEB_Button);
     setTabOrder(WEB_Button, OKButton);
 
     const auto wire = [this](QPushButton* button, void (TAboutBox::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this, platform::GuardedSlot(this, handler));
     };
     wire(Email_Button, &TAboutBox::Email_ButtonClick);
     wire(WEB_Button, &TAboutBox::WEB_ButtonClick);

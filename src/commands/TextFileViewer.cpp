@@ -13,23 +13,18 @@ namespace {
 // whatever its length.
 constexpr std::size_t WindowsDirectoryBufferSize = 145;
 
-Path DirectoryPart(const Path& path)
-{
-    return path.substr(0, path.rfind('/') + 1);
-}
-
 } // namespace
 
 Path ReadmePath(const Path& executablePath)
 {
-    const Path directory = DirectoryPart(executablePath);
+    const Path directory = platform::DirectoryPart(executablePath);
     const Path name = executablePath.substr(directory.size());
     return directory + name.substr(0, name.find('.')) + ".txt";
 }
 
 Path CatalogPath(const Path& executablePath)
 {
-    return DirectoryPart(executablePath) + "catalog.txt";
+    return platform::DirectoryPart(executablePath) + "catalog.txt";
 }
 
 Text CatalogMissingMessage(const Text& product)

@@ -64,4 +64,10 @@ template <typename Handler> void Guarded(Handler&& handler)
     }
 }
 
+// A slot that runs receiver's handler under Guarded.
+template <typename Receiver> auto GuardedSlot(Receiver* receiver, void (Receiver::*handler)())
+{
+    return [receiver, handler] { Guarded([receiver, handler] { (receiver->*handler)(); }); };
+}
+
 } // namespace platform

@@ -10,4 +10,11 @@ void UseDesignFonts()
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
+QFont DesignFont()
+{
+    QFont font(QStringLiteral("System"));
+    font.setPixelSize(13);
+    return font;
+}
+
 } // namespace platform

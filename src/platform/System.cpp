@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cerrno>
 #include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -75,12 +76,23 @@ bool FileExists(const Path& path)
            !path.substr(path.rfind('/') + 1).starts_with('.');
 }
 
-bool MayCreateFileIn(const Path& folder)
+int CreateFileRefusal(const Path& folder)
 {
     struct stat status {};
-    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-           (status.st_mode & 0222) != 0 &&
-           ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    if (::stat(folder.c_str(), &status) != 0)
+        return errno;
+    if (!S_ISDIR(status.st_mode))
+        return ENOTDIR;
+    if ((status.st_mode & 0222) == 0)
+        return EACCES;
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return errno;
+    return 0;
+}
+
+bool MayCreateFileIn(const Path& folder)
+{
+    return CreateFileRefusal(folder) == 0;
 }
 
 Path FindProgram(const Path& name)

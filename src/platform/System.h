@@ -18,9 +18,11 @@ Path GetWindowsDirectory(std::size_t size);
 // begins with "."), count as missing.
 bool FileExists(const Path& path);
 
-// Whether this user may create a file in folder. Root passes every access
-// check, so a folder without any write permission bit counts as closed to
-// everyone.
+// Why this user may not create a file in folder: 0 when it may, else the
+// errno of the refusal (ENOTDIR for anything but a folder). Root passes every
+// access check, so a folder without any write permission bit counts as closed
+// to everyone (EACCES).
+int CreateFileRefusal(const Path& folder);
 bool MayCreateFileIn(const Path& folder);
 
 // Starts the program that the first blank-delimited word of commandLine

@@ -41,4 +41,9 @@ Text PathToText(const Path& path)
     return FromQString(PathToQString(path));
 }
 
+Path DirectoryPart(const Path& path)
+{
+    return path.substr(0, path.rfind('/') + 1);
+}
+
 } // namespace platform

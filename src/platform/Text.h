@@ -25,5 +25,7 @@ using Path = std::string;
 QString PathToQString(const Path& path);
 Path PathFromQString(const QString& path);
 Text PathToText(const Path& path);
+// The folder of a path, up to and with its last "/"; empty when it has none.
+Path DirectoryPart(const Path& path);
 
 } // namespace platform

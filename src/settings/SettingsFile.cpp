@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "platform/Errors.h"
+#include "platform/System.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,12 +99,6 @@ void RefuseNul(const Text& path)
         throw InOutError(InOutError::PathNotFound);
 }
 
-Text DirectoryPart(const Text& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == Text::npos ? Text() : path.substr(0, slash + 1);
-}
-
 Text NamePart(const Text& path)
 {
     const auto slash = path.rfind('/');
@@ -155,7 +150,7 @@ Text LinkTarget(Text path)
             RaiseErrno(ENAMETOOLONG);
         const Text target(link, std::size_t(length));
         // A relative link names its target from the directory the link is in.
-        path = target.starts_with('/') ? target : DirectoryPart(path) + target;
+        path = target.starts_with('/') ? target : platform::DirectoryPart(path) + target;
     }
 }
 
@@ -294,7 +289,7 @@ class Replacement {
 public:
     explicit Replacement(const Text& target) : file_(-1)
     {
-        const Text directory = DirectoryPart(target);
+        const Text directory = platform::DirectoryPart(target);
         // Appended piece by piece: GCC 12 at -O3 takes "." + text for an
         // overlapping copy and warns.
         Text prefix = ".";
@@ -352,12 +347,8 @@ public:
 private:
     static void RefuseUnwritableDirectory(const Text& directory)
     {
-        struct stat status {};
-        if (::stat(directory.c_str(), &status) != 0)
-            RaiseLastError();
-        if (!S_ISDIR(status.st_mode))
-            RaiseErrno(ENOTDIR);
-        RefuseUnwritable(directory, status);
+        if (const int refusal = platform::CreateFileRefusal(directory))
+            RaiseErrno(refusal);
     }
 
     void Flush()

@@ -12,13 +12,6 @@
 
 using platform::Text;
 
-namespace {
-
-constexpr std::int64_t HundredthsPerDay = 8'640'000;
-constexpr std::int64_t MaxShownHundredths = 65'536 * HundredthsPerDay - 1;
-
-} // namespace
-
 Text TwoDigits(std::uint16_t n)
 {
     // Here and below appended rather than "0" + text: GCC 12 at -O3 mistakes

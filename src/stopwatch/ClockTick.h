@@ -8,6 +8,10 @@
 class QLabel;
 class QLineEdit;
 
+inline constexpr std::int64_t HundredthsPerDay = 8'640'000;
+// The largest total the displays show: 65 535 days and a day less a hundredth.
+inline constexpr std::int64_t MaxShownHundredths = 65'536 * HundredthsPerDay - 1;
+
 platform::Text TwoDigits(std::uint16_t n);
 platform::Text DayAbbreviation(platform::DateTime value);
 

@@ -2,8 +2,6 @@
 
 #include "platform/Errors.h"
 
-#include <QLineEdit>
-
 using platform::Text;
 
 Text ReplaceAll(const Text& source, const Text& pattern, const Text& replacement)
@@ -67,11 +65,4 @@ std::int16_t FieldToInt(const Text& line, const Text& separator, int n)
             working.erase(at);
     }
     return std::int16_t(std::uint16_t(std::uint32_t(DigitsToInt(working))));
-}
-
-void CopyEditToClipboard(QLineEdit& edit)
-{
-    // Selecting leaves the cursor at the start, so the view does not scroll.
-    edit.setSelection(edit.text().size(), -edit.text().size());
-    edit.copy();
 }

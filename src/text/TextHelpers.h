@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-class QLineEdit;
-
 // Every occurrence of pattern, also those that earlier replacements form with
 // their surroundings; the result keeps at most 255 characters.
 platform::Text ReplaceAll(const platform::Text& source, const platform::Text& pattern,
@@ -16,6 +14,3 @@ std::int32_t DigitsToInt(const platform::Text& text);
 
 // Field n (from 1) of line, read with DigitsToInt, kept to its low 16 bits.
 std::int16_t FieldToInt(const platform::Text& line, const platform::Text& separator, int n);
-
-// Selects the edit's whole text and copies it to the clipboard as plain text.
-void CopyEditToClipboard(QLineEdit& edit);

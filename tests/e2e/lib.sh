@@ -191,6 +191,17 @@ same_place_twice() {
 }
 settled() { wait_until 5 same_place_twice "$1"; }
 
+# painted GEOMETRY NAME: waits until the screen's region GEOMETRY (WxH+X+Y)
+# shows the same pixels twice in a row, a tenth of a second apart, and keeps
+# the last look as NAME.png.
+same_pixels_twice() {
+    import -window root -crop "$1" +repage "$E2E_OUT/$2-previous.png" || return 1
+    sleep 0.1
+    import -window root -crop "$1" +repage "$E2E_OUT/$2.png" || return 1
+    [ "$(compare -metric AE "$E2E_OUT/$2-previous.png" "$E2E_OUT/$2.png" null: 2>&1)" = 0 ]
+}
+painted() { wait_until 5 same_pixels_twice "$1" "$2"; }
+
 # The text of the message box WINDOW. Qt's message box on X11 has no Ctrl+C of
 # its own, but its text can be selected with the mouse: a triple click selects
 # it whole, Ctrl+C copies the selection. Should the program still take the

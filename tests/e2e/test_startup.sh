@@ -8,14 +8,12 @@ dir=$(install_copy)
 start_app "$dir"
 activate
 wait_until 5 test -n "$(xdotool getwindowname "$APP_WINDOW")"
-sleep 0.5 # let the first ticks paint the clock line
+settled "$APP_WINDOW" || fail "the window did not settle in its frame"
 screenshot main-window
 
 # The button has the focus: Space clicks it, three times round the cycle.
-for _ in 1 2 3; do xdotool key --clearmodifiers space; sleep 0.2; done
-xdotool key --clearmodifiers alt+f
-sleep 0.3
-xdotool key x
+xdotool key --clearmodifiers space space space
+menu_pick f x
 wait_for_exit
 echo "normal start: window found, cycled, File/Exit ended with 0"
 
@@ -33,7 +31,7 @@ start_app "$dir" --maximized
 wait_until 10 bash -c "xprop -id $APP_WINDOW _NET_WM_STATE | grep -q MAXIMIZED_HORZ" || fail "not maximized"
 wait_until 10 bash -c "[ \$(xwininfo -id $APP_WINDOW | awk '/^  Width/{print \$NF}') -gt 1000 ]" ||
     fail "maximized window does not fill the screen"
-sleep 0.5
+settled "$APP_WINDOW" || fail "the maximized window did not settle"
 screenshot maximized
 close_window
 echo "maximized start: fills the screen, Alt+F4 ended with 0"

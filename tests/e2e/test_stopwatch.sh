@@ -42,11 +42,7 @@ activate
 sleep "$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { w = 3 - (b - a); print (w > 0 ? w : 0) }')"
 stop=$(date +%s.%N)
 xdotool key --clearmodifiers space
-sleep 0.3
-
-xdotool key --clearmodifiers alt+f
-sleep 0.3
-xdotool key c
+menu_pick f c
 wait_until 5 bash -c 'xclip -o -selection clipboard | grep -q "^ 00\.00:00:0"' || fail "clipboard: '$(clipboard)'"
 elapsed=$(clipboard)
 [[ "$elapsed" =~ ^\ 00\.00:00:0([0-9])\.([0-9][0-9])$ ]] || fail "elapsed text '$elapsed'"

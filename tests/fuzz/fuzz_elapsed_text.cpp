@@ -11,10 +11,6 @@ using platform::Text;
 
 namespace {
 
-constexpr std::int64_t HundredthsPerDay = 8'640'000;
-// The largest total the displays show: 65 535 days and a day less a hundredth.
-constexpr std::int64_t MaxShown = 65'536 * HundredthsPerDay - 1;
-
 std::uint64_t Magnitude(std::int64_t value)
 {
     return value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
@@ -32,7 +28,7 @@ void CheckElapsedText(std::int64_t hundredths)
                     seconds = std::stoll(parts[5]);
     Require(hours < 24 && minutes < 60 && seconds < 60, "field out of its range", text);
     Require(parts[2].length() == 2 || parts[2].str()[0] != '0', "days with a leading zero", text);
-    if (Magnitude(hundredths) > std::uint64_t(MaxShown))
+    if (Magnitude(hundredths) > std::uint64_t(MaxShownHundredths))
         return;
     const long long days = std::stoll(parts[2]), rest = std::stoll(parts[6]);
     const long long total = (((days * 24 + hours) * 60 + minutes) * 60 + seconds) * 100 + rest;
@@ -73,13 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double elapsed;
     std::memcpy(&elapsed, data, sizeof elapsed);
     const std::int64_t whole = WholeHundredths(elapsed);
-    Require(whole >= -MaxShown && whole <= MaxShown, "whole total past what the displays show");
+    Require(whole >= -MaxShownHundredths && whole <= MaxShownHundredths,
+            "whole total past what the displays show");
     if (std::isnan(elapsed))
         Require(whole == 0, "NaN is not shown as zero");
-    else if (std::fabs(elapsed) <= double(MaxShown))
+    else if (std::fabs(elapsed) <= double(MaxShownHundredths))
         Require(whole == std::int64_t(std::trunc(elapsed)), "not truncated toward zero");
     else
-        Require(whole == (elapsed > 0 ? MaxShown : -MaxShown), "not held at the largest total");
+        Require(whole == (elapsed > 0 ? MaxShownHundredths : -MaxShownHundredths),
+                "not held at the largest total");
     CheckElapsedText(whole);
     return 0;
 }

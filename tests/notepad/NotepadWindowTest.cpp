@@ -2,6 +2,7 @@
 
 #include "QtTranslations.h"
 #include "ScriptedPrompts.h"
+#include "TestFiles.h"
 #include "TextFile.h"
 
 #include <QCoreApplication>
@@ -35,18 +36,6 @@ namespace {
 const QString exitItem = QStringLiteral("E&xit");
 const QString openItem = QStringLiteral("&Open...");
 const QString saveItem = QStringLiteral("&Save");
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QPlainTextEdit* editorOf(const NotepadWindow& window)
 {
@@ -199,7 +188,7 @@ void NotepadWindowTest::opensTheNamedFileShowingTextAndName()
     const QString path = dir.filePath(relativePath);
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     const QByteArray content = "This is " + relativePath.toUtf8() + "\r\n";
-    QVERIFY(writeFile(path, content));
+    QVERIFY(PutFile(path, content));
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
 
@@ -235,7 +224,7 @@ void NotepadWindowTest::savesEditsInTheFilesOwnFormat()
     QFETCH(QByteArray, saved);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("brontavi.txt"));
-    QVERIFY(writeFile(path, original));
+    QVERIFY(PutFile(path, original));
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
     window.openStartupFile(path);
@@ -244,7 +233,7 @@ void NotepadWindowTest::savesEditsInTheFilesOwnFormat()
     QVERIFY2(editorOf(window)->document()->isModified(), "typing marks the text changed");
     QVERIFY(chooseFromFileMenu(window, saveItem));
 
-    QCOMPARE(fileBytes(path), saved);
+    QCOMPARE(FileBytes(path), saved);
     QCOMPARE(prompts.errors, QStringList());
     QVERIFY2(!editorOf(window)->document()->isModified(), "saved text counts as unchanged");
     QCOMPARE(prompts.saveDialogs, 0);
@@ -262,7 +251,7 @@ void NotepadWindowTest::savesUntitledDocumentUnderChosenName()
     QVERIFY(chooseFromFileMenu(window, saveItem));
 
     QCOMPARE(prompts.saveDialogs, 1);
-    QCOMPARE(fileBytes(prompts.pathToSave), QByteArray("hello\n"));
+    QCOMPARE(FileBytes(prompts.pathToSave), QByteArray("hello\n"));
     QCOMPARE(shownTitle(window), QStringLiteral("Notepad - chosen name.txt"));
 }
 
@@ -319,7 +308,7 @@ void NotepadWindowTest::startsFromUnusablePath()
     QCOMPARE(prompts.saveDialogs, created ? 0 : 1);
     QCOMPARE(QFileInfo(path).isFile(), created);
     if (created)
-        QCOMPARE(fileBytes(path), QByteArray("hello"));
+        QCOMPARE(FileBytes(path), QByteArray("hello"));
 }
 
 void NotepadWindowTest::asksBeforeDroppingUnsavedChanges_data()
@@ -357,11 +346,11 @@ void NotepadWindowTest::asksBeforeDroppingUnsavedChanges()
     QFETCH(QByteArray, savedBytes);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("brontavi.txt"));
-    QVERIFY(writeFile(path, "first\r\n"));
+    QVERIFY(PutFile(path, "first\r\n"));
     ScriptedPrompts prompts;
     prompts.unsavedChangesReply = reply;
     prompts.pathToOpen = dir.filePath(QStringLiteral("other.txt"));
-    QVERIFY(writeFile(prompts.pathToOpen, "other\r\n"));
+    QVERIFY(PutFile(prompts.pathToOpen, "other\r\n"));
     NotepadWindow window(prompts);
     window.openStartupFile(path);
     window.show();
@@ -380,7 +369,7 @@ void NotepadWindowTest::asksBeforeDroppingUnsavedChanges()
         QCOMPARE(shownTitle(window) == QStringLiteral("Notepad - other.txt"), left);
     if (leaveBy == openItem && left)
         QVERIFY2(!editorOf(window)->document()->isModified(), "a freshly opened file is unchanged");
-    QCOMPARE(fileBytes(path), savedBytes);
+    QCOMPARE(FileBytes(path), savedBytes);
 }
 
 void NotepadWindowTest::failedSaveReportsErrorAndKeepsText_data()
@@ -403,7 +392,7 @@ void NotepadWindowTest::failedSaveReportsErrorAndKeepsText()
     QTemporaryDir dir;
     const QString path = dir.filePath(relativePath);
     if (existsAtStart)
-        QVERIFY(writeFile(path, "old\r\n"));
+        QVERIFY(PutFile(path, "old\r\n"));
     ScriptedPrompts prompts;
     prompts.yesNoReply = true;
     NotepadWindow window(prompts);
@@ -464,7 +453,7 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
     });
     const QString path = folder + QStringLiteral("/notes.txt");
     const QByteArray original = textOfSize(size);
-    QVERIFY(writeFile(path, original));
+    QVERIFY(PutFile(path, original));
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
     window.openStartupFile(path);
@@ -501,7 +490,7 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
     if (fault == SaveFault::FolderRemoved) {
         QVERIFY2(!QFileInfo::exists(folder), "no folder or file appears");
     } else {
-        QCOMPARE(fileBytes(path), original);
+        QCOMPARE(FileBytes(path), original);
         QStringList expected{QStringLiteral("notes.txt")};
         if (fault == SaveFault::FullFileSystem)
             expected << QStringLiteral("filler");
@@ -543,10 +532,10 @@ void NotepadWindowTest::refusesOddFilesAtOnce()
     } else if (kind == QStringLiteral("link to /dev/urandom")) {
         QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), path));
     } else if (kind == QStringLiteral("large")) {
-        QVERIFY(writeFile(path, {}));
+        QVERIFY(PutFile(path, {}));
         QVERIFY(::truncate(name.constData(), TextFile::maximumSize + 1) == 0);
     } else {
-        QVERIFY(writeFile(path, QByteArray(TextFile::maximumLines, '\n')));
+        QVERIFY(PutFile(path, QByteArray(TextFile::maximumLines, '\n')));
     }
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
@@ -609,7 +598,7 @@ void NotepadWindowTest::keepsTheBytesNotEdited()
     QFETCH(bool, readOnly);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("notes.txt"));
-    QVERIFY(writeFile(path, original));
+    QVERIFY(PutFile(path, original));
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
     window.openStartupFile(path);
@@ -619,7 +608,7 @@ void NotepadWindowTest::keepsTheBytesNotEdited()
         typeAtStart(editorOf(window), QStringLiteral("x"));
     QVERIFY(chooseFromFileMenu(window, saveItem));
 
-    QCOMPARE(fileBytes(path), saved);
+    QCOMPARE(FileBytes(path), saved);
     QCOMPARE(prompts.errors, QStringList());
     QVERIFY(!editorOf(window)->document()->isModified());
     QCOMPARE(prompts.saveDialogs, 0);
@@ -647,7 +636,7 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("notes.txt"));
     const QByteArray fileName = QFile::encodeName(file);
-    QVERIFY(writeFile(file, "old\n"));
+    QVERIFY(PutFile(file, "old\n"));
     QVERIFY(::chmod(fileName.constData(), mode_t(mode)) == 0);
     if (otherOwner)
         QVERIFY(::chown(fileName.constData(), 4321, 4322) == 0);
@@ -665,7 +654,7 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
     QVERIFY(chooseFromFileMenu(window, saveItem));
 
     QCOMPARE(prompts.errors, QStringList());
-    QCOMPARE(fileBytes(file), QByteArray("old\nnew\n"));
+    QCOMPARE(FileBytes(file), QByteArray("old\nnew\n"));
     struct stat after;
     QVERIFY(::stat(fileName.constData(), &after) == 0);
     QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
@@ -673,7 +662,7 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
     QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(QFileInfo(link).symLinkTarget(), file);
     // The file is replaced by a new one; another hard link keeps the old text.
-    QCOMPARE(fileBytes(hardLink), QByteArray("old\n"));
+    QCOMPARE(FileBytes(hardLink), QByteArray("old\n"));
 }
 
 void NotepadWindowTest::saveAsHasItsShortcut()

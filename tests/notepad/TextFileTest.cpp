@@ -1,24 +1,10 @@
 #include "TextFile.h"
 
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TextFileTest : public QObject {
     Q_OBJECT
@@ -66,7 +52,7 @@ void TextFileTest::readsTextWithNewlines()
     QFETCH(QString, text);
     QTemporaryDir dir;
     TextFile file(dir.filePath(QStringLiteral("brontavi.txt")));
-    QVERIFY(writeFile(file.path(), bytes));
+    QVERIFY(PutFile(file.path(), bytes));
 
     const std::optional<QString> read = file.read();
 
@@ -117,12 +103,12 @@ void TextFileTest::writesBackInTheFilesOwnFormat()
     QFETCH(QByteArray, written);
     QTemporaryDir dir;
     TextFile file(dir.filePath(QStringLiteral("brontavi.txt")));
-    QVERIFY(writeFile(file.path(), original));
+    QVERIFY(PutFile(file.path(), original));
     QVERIFY(file.read());
 
     QVERIFY2(file.write(text), qPrintable(file.errorString()));
 
-    QCOMPARE(fileBytes(file.path()), written);
+    QCOMPARE(FileBytes(file.path()), written);
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

@@ -1,24 +1,13 @@
 #pragma once
 
+#include "TestFiles.h"
+
 #include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
 
-// Small helpers for the settings file tests: files put down and read back,
-// and a folder's whole state, to show that a refused save changed nothing.
-
-inline bool PutFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
+// A folder's whole state, to show that a refused save changed nothing.
 
 // Hidden entries included, so that a temporary file left behind shows up.
 inline QStringList Entries(const QString& directory)

@@ -1,3 +1,4 @@
+#include "StandInNotepad.h"
 #include "commands/TextFileViewer.h"
 #include "platform/Application.h"
 #include "platform/System.h"
@@ -12,32 +13,6 @@
 using platform::Text;
 
 namespace {
-
-// A stand-in Notepad that writes its tag, the number of its arguments and
-// each argument to a file, each ended by a NUL byte, so that an argument may
-// hold any other byte.
-void WriteRecordingProgram(const QString& path, const QString& tag)
-{
-    QFile script(path);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QString("#!/bin/sh\nprintf '%s\\0' %1 \"$#\" \"$@\" > \"$RECORD_FILE\"\n")
-                     .arg(tag)
-                     .toUtf8());
-    script.close();
-    script.setPermissions(script.permissions() | QFile::ExeOwner);
-}
-
-QByteArrayList WaitForRecord(const QString& path)
-{
-    QFile record(path);
-    for (int i = 0; i < 200 && !(record.exists() && record.size() > 0); ++i)
-        QTest::qWait(25);
-    if (!record.open(QIODevice::ReadOnly))
-        return {};
-    QByteArrayList fields = record.readAll().split('\0');
-    fields.removeLast();
-    return fields;
-}
 
 // A folder name of every kind the file system allows, and one path longer
 // than 255 characters in all.

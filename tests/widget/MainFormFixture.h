@@ -4,11 +4,17 @@
 #include "commands/About_p.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Regional.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QObject>
+#include <QSize>
 #include <QTimer>
 #include <chrono>
 #include <vector>
@@ -56,5 +62,62 @@ struct MainFormFixture {
     {
         return platform::PathToQString(platform::ExecutableDirectory() + "fulgomet.ini");
     }
-    static void RemoveSettingsFile() { QFile::remove(SettingsFile()); }
+    // Also a folder a test put in its place.
+    static void RemoveSettingsFile()
+    {
+        const QString path = SettingsFile();
+        if (QFileInfo(path).isDir())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
+};
+
+// The lines a settings file holds for a window placement, in the order the
+// window writes them.
+inline QByteArray Placement(int top, int left, int width, int height)
+{
+    return QString("window_top_posn=%1\r\nwindow_left_posn=%2\r\nwindow_ClientWidth=%3\r\n"
+                   "window_ClientHeight=%4\r\n")
+        .arg(top)
+        .arg(left)
+        .arg(width)
+        .arg(height)
+        .toLatin1();
+}
+
+// The rows of a list box, such as the layout snapshot.
+inline QStringList Items(const QListWidget& list)
+{
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.item(i)->text();
+    return items;
+}
+
+// Left Width Top Height Points, as the layout snapshot writes them.
+inline QString Layout(const QWidget& control)
+{
+    return QString("%1 %2 %3 %4 %5")
+        .arg(control.x())
+        .arg(control.width())
+        .arg(control.y())
+        .arg(control.height())
+        .arg(platform::FontPoints(control));
+}
+
+inline void ResizeOuter(platform::Form& form, QSize outer)
+{
+    form.SetClientWidth(outer.width() - platform::Form::NonClientWidth);
+    form.SetClientHeight(outer.height() - platform::Form::NonClientHeight);
+}
+
+// The base of the widget tests: each test function starts and ends without a
+// settings file beside the program.
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { MainFormFixture::RemoveSettingsFile(); }
+    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
 };

@@ -10,13 +10,10 @@
 #include <QTimeZone>
 #include <QTimer>
 
-class TestClockTick : public QObject {
+class TestClockTick : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void init() { MainFormFixture::RemoveSettingsFile(); }
-    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
-
     void countsTheClockAcrossMidnight()
     {
         MainFormFixture f;

@@ -1,4 +1,5 @@
 #include "MainFormFixture.h"
+#include "StandInNotepad.h"
 #include "platform/System.h"
 
 #include <QAccessible>
@@ -44,24 +45,17 @@ class TestHelp : public QObject {
     void InstallNotepad(bool present)
     {
         QFile::remove(windows.filePath("Notepad.EXE"));
-        if (!present)
-            return;
-        QFile script(windows.filePath("Notepad.EXE"));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > "
-                     "\"$RECORD_FILE\"\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        if (present)
+            WriteRecordingProgram(windows.filePath("Notepad.EXE"), "notepad");
     }
 
+    // The arguments Notepad was started with, their count first.
     QStringList StartedNotepadWith()
     {
-        QFile file(record);
-        for (int i = 0; i < 200 && !(file.exists() && file.size() > 0); ++i)
-            QTest::qWait(25);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QStringList started;
+        for (const QByteArray& field : WaitForRecord(record).mid(1))
+            started << QString::fromUtf8(field);
+        return started;
     }
 
 private slots:

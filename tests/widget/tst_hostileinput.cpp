@@ -80,20 +80,10 @@ QString FloatError(const QString& text)
 
 } // namespace
 
-class TestHostileInput : public QObject {
+class TestHostileInput : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void init() { MainFormFixture::RemoveSettingsFile(); }
-    void cleanup()
-    {
-        const QString path = MainFormFixture::SettingsFile();
-        if (QFileInfo(path).isDir())
-            QDir(path).removeRecursively();
-        else
-            QFile::remove(path);
-    }
-
     // The typed text lasts until the cycle overwrites it; only the last
     // distance is read, as a text of at most 255 characters.
     void longTextsTypedIntoEveryEdit_data()

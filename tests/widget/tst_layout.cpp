@@ -41,47 +41,19 @@ const QStringList DesignSnapshot{
     "0",
 };
 
-QStringList Items(const QListWidget& list)
-{
-    QStringList items;
-    for (int i = 0; i < list.count(); ++i)
-        items << list.item(i)->text();
-    return items;
-}
-
-// Left Width Top Height Points, as the snapshot writes them.
-QString Layout(const QWidget& control)
-{
-    return QString("%1 %2 %3 %4 %5")
-        .arg(control.x())
-        .arg(control.width())
-        .arg(control.y())
-        .arg(control.height())
-        .arg(platform::FontPoints(control));
-}
-
-void ResizeOuter(platform::Form& form, int width, int height)
-{
-    form.SetClientWidth(width - platform::Form::NonClientWidth);
-    form.SetClientHeight(height - platform::Form::NonClientHeight);
-}
-
 } // namespace
 
-class TestLayout : public QObject {
+class TestLayout : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void init() { MainFormFixture::RemoveSettingsFile(); }
-    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
-
     void snapshotHoldsTheDesign()
     {
         MainFormFixture f;
-        ResizeOuter(f.form, 500, 400);
+        ResizeOuter(f.form, {500, 400});
         QCOMPARE(f.form.Scaling_ListBox->count(), 0);
         QCOMPARE(f.form.Label3->width(), 173);
-        ResizeOuter(f.form, 374, 313);
+        ResizeOuter(f.form, {374, 313});
 
         f.form.ShowForm();
         QCOMPARE(Items(*f.form.Scaling_ListBox), DesignSnapshot);
@@ -114,7 +86,7 @@ private slots:
         QFETCH(QString, button);
         MainFormFixture f;
         f.form.ShowForm();
-        ResizeOuter(f.form, width, height);
+        ResizeOuter(f.form, {width, height});
         QCOMPARE(Layout(*f.form.Label3), label3);
         QCOMPARE(Layout(*f.form.Start_Stop_Resume_Button), button);
         QCOMPARE(platform::FontName(*f.form.Label3), Text("Arial"));
@@ -122,7 +94,7 @@ private slots:
         QVERIFY(f.form.Label3->font().pixelSize() > 0 || f.form.Label3->font().pointSize() > 0);
 
         // Back at the design size every control is exactly as designed.
-        ResizeOuter(f.form, 374, 313);
+        ResizeOuter(f.form, {374, 313});
         const auto& components = f.form.Components();
         for (std::size_t k = 0; k < components.size(); ++k) {
             const QWidget* control = components[k].Control();

@@ -51,13 +51,10 @@ QStringList Captions(const QMenu* menu)
 
 } // namespace
 
-class TestMainForm : public QObject {
+class TestMainForm : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void init() { MainFormFixture::RemoveSettingsFile(); }
-    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
-
     void componentsInCreationOrder()
     {
         MainFormFixture f;

@@ -18,13 +18,10 @@ double HundredthsFor(double kilometers)
 
 } // namespace
 
-class TestMeasurement : public QObject {
+class TestMeasurement : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void init() { MainFormFixture::RemoveSettingsFile(); }
-    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
-
     void statesCaptionsHintsAndFlag()
     {
         MainFormFixture f;
@@ -149,7 +146,7 @@ private slots:
         MainFormFixture f;
         f.form.ShowForm();
         f.form.Start_Stop_Resume_Button->click();
-        f.form.Stopwatch.ElapsedHundredths = 300;
+        f.AdvanceClock(3.0);
         f.form.Start_Stop_Resume_Button->click();
         QCOMPARE(f.form.Storm_Move_Direction_Edit->text(), " ");
         f.form.Storm_Distance_Kilometers_Edit->setText("typed 7,5");
@@ -229,7 +226,7 @@ private slots:
         // A mnemonic presses the button visibly, so its click comes a moment later.
         QTest::keyClick(&f.form, Qt::Key_L, Qt::AltModifier);
         QTRY_COMPARE(f.form.Control_Label->text(), "GO");
-        f.form.Stopwatch.ElapsedHundredths = 1000;
+        f.AdvanceClock(10.0);
         QTest::keyClick(&f.form, Qt::Key_T, Qt::AltModifier);
         QTRY_COMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), " 3.40");
         QTest::keyClick(&f.form, Qt::Key_R, Qt::AltModifier);

@@ -30,17 +30,6 @@ void WriteSettingsFile(const QByteArray& bytes)
     file.write(bytes);
 }
 
-QByteArray Placement(int top, int left, int width, int height)
-{
-    return QString("window_top_posn=%1\r\nwindow_left_posn=%2\r\nwindow_ClientWidth=%3\r\n"
-                   "window_ClientHeight=%4\r\n")
-        .arg(top)
-        .arg(left)
-        .arg(width)
-        .arg(height)
-        .toLatin1();
-}
-
 // The four values the settings file holds, as left, top, client width and
 // client height, whatever the order of their lines.
 QRect SavedPlacement()
@@ -86,13 +75,10 @@ private:
 
 } // namespace
 
-class TestPlacement : public QObject {
+class TestPlacement : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void init() { MainFormFixture::RemoveSettingsFile(); }
-    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
-
     // First, while the application title is still the program's own name.
     void badValueStopsTheShowSequence()
     {

@@ -1,4 +1,5 @@
 #include "MainFormFixture.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -8,29 +9,6 @@
 using platform::Text;
 
 namespace {
-
-QByteArray Placement(int top, int left, int width, int height)
-{
-    return QString("window_top_posn=%1\r\nwindow_left_posn=%2\r\nwindow_ClientWidth=%3\r\n"
-                   "window_ClientHeight=%4\r\n")
-        .arg(top)
-        .arg(left)
-        .arg(width)
-        .arg(height)
-        .toLatin1();
-}
-
-bool PutFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
 
 int ModeOf(const QString& path)
 {

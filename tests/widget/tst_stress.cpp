@@ -48,35 +48,15 @@ constexpr qint64 AllowedGrowth = 64 * 1024;
 constexpr qint64 AllowedGrowth = 2 * 1024 * 1024;
 #endif
 
-// Left Width Top Height Points Name, as the layout snapshot writes them.
+// Left Width Top Height Points Name of every control.
 QStringList LayoutOf(const platform::Form& form)
 {
     QStringList layout;
     for (const auto& component : form.Components()) {
         if (const QWidget* control = component.Control())
-            layout << QString("%1 %2 %3 %4 %5 %6")
-                          .arg(control->x())
-                          .arg(control->width())
-                          .arg(control->y())
-                          .arg(control->height())
-                          .arg(platform::FontPoints(*control))
-                          .arg(control->objectName());
+            layout << Layout(*control) + " " + control->objectName();
     }
     return layout;
-}
-
-QStringList Items(const QListWidget& list)
-{
-    QStringList items;
-    for (int i = 0; i < list.count(); ++i)
-        items << list.item(i)->text();
-    return items;
-}
-
-void ResizeOuter(platform::Form& form, QSize outer)
-{
-    form.SetClientWidth(outer.width() - platform::Form::NonClientWidth);
-    form.SetClientHeight(outer.height() - platform::Form::NonClientHeight);
 }
 
 const QSize DesignSize(374, 313);
@@ -90,13 +70,10 @@ const QSize Sizes[] = {{20, 50},   {561, 313},  {187, 313},   {748, 626},   {375
 
 } // namespace
 
-class TestStress : public QObject {
+class TestStress : public MainFormTest {
     Q_OBJECT
 
 private slots:
-    void init() { MainFormFixture::RemoveSettingsFile(); }
-    void cleanup() { MainFormFixture::RemoveSettingsFile(); }
-
     void hundredThousandClicks()
     {
         MainFormFixture f;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace platform {
 namespace {
 
 std::int64_t Nanoseconds(clockid_t clock)
@@ -41,5 +40,3 @@ void TickTrace::Record(double value, std::int64_t mark)
 {
     entries_.push_back({Nanoseconds(CLOCK_BOOTTIME), Nanoseconds(CLOCK_REALTIME), value, mark});
 }
-
-} // namespace platform

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-namespace platform {
-
 // For benchmarks only: when BRONTAVI_TICK_TRACE names a file, every recorded
 // moment is kept in memory and written there when the program ends, one line
 // each: nanoseconds of CLOCK_BOOTTIME and of CLOCK_REALTIME at the moment,
@@ -30,5 +28,3 @@ private:
     std::string path_;
     std::vector<Entry> entries_;
 };
-
-} // namespace platform
