@@ -85,10 +85,10 @@ private slots:
         QTest::newRow("0 without a blank") << "0" << 300.0 << " 1.02"
                                            << " Away"
                                            << "";
-        QTest::newRow("past the double range") << "1e400" << 1e12 << " 3402920500.00"
+        QTest::newRow("past the double range") << "1e400" << 1e11 << " 340292050.00"
                                                << " Closer"
                                                << "";
-        QTest::newRow("past the extended range") << "1e5000" << 1e12 << " 3402920500.00"
+        QTest::newRow("past the extended range") << "1e5000" << 1e11 << " 340292050.00"
                                                  << " Closer"
                                                  << "";
         QTest::newRow("zero against below the double range") << "1e-400" << 0.0 << " 0.00"
@@ -120,7 +120,7 @@ private slots:
         f.form.Storm_Move_Direction_Edit->setText("unchanged");
         f.form.Last_Storm_Distance_Kilometers_Edit->setText(last);
         f.form.Start_Stop_Resume_Button->click();
-        f.form.Stopwatch.ElapsedHundredths = hundredths;
+        f.AdvanceClock(hundredths / 100);
         f.form.Start_Stop_Resume_Button->click();
 
         QCOMPARE(f.form.Storm_Distance_Kilometers_Edit->text(), distance);

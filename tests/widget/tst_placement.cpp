@@ -1,4 +1,5 @@
 #include "MainFormFixture.h"
+#include "TestFiles.h"
 #include "platform/Controls.h"
 
 #include <QApplication>
@@ -19,15 +20,7 @@ namespace {
 
 QByteArray ReadSettingsFile()
 {
-    QFile file(MainFormFixture::SettingsFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteSettingsFile(const QByteArray& bytes)
-{
-    QFile file(MainFormFixture::SettingsFile());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    return FileBytes(MainFormFixture::SettingsFile());
 }
 
 // The four values the settings file holds, as left, top, client width and
@@ -82,7 +75,8 @@ private slots:
     // First, while the application title is still the program's own name.
     void badValueStopsTheShowSequence()
     {
-        WriteSettingsFile("window_top_posn=abc\r\nwindow_left_posn=5\r\n");
+        QVERIFY(PutFile(MainFormFixture::SettingsFile(),
+                        "window_top_posn=abc\r\nwindow_left_posn=5\r\n"));
         MainFormFixture f;
         const Text defaultTitle = platform::ApplicationTitle();
         QCOMPARE(defaultTitle, Text("Tst_placement"));
@@ -158,7 +152,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QRect, placement);
-        WriteSettingsFile(file);
+        QVERIFY(PutFile(MainFormFixture::SettingsFile(), file));
         MainFormFixture f;
         f.form.ShowForm();
         QVERIFY(f.messages.empty());
@@ -188,7 +182,8 @@ private slots:
 
     void keysKeepTheirPlaceAndHandWrittenLinesSurvive()
     {
-        WriteSettingsFile("window_ClientWidth=500\r\n; my note\r\n");
+        QVERIFY(
+            PutFile(MainFormFixture::SettingsFile(), "window_ClientWidth=500\r\n; my note\r\n"));
         MainFormFixture f;
         f.form.ShowForm();
         f.form.move(30, 40);
@@ -200,7 +195,7 @@ private slots:
 
     void storedSizeOpensRescaled()
     {
-        WriteSettingsFile(Placement(10, 10, 740, 580));
+        QVERIFY(PutFile(MainFormFixture::SettingsFile(), Placement(10, 10, 740, 580)));
         MainFormFixture f;
         f.form.ShowForm();
         QCOMPARE(f.form.Width(), 748);
@@ -267,7 +262,8 @@ private slots:
     // is saved as far as its placement was applied and never shown.
     void sessionEndDuringTheStartupReport()
     {
-        WriteSettingsFile("window_top_posn=150\r\nwindow_left_posn=abc\r\n");
+        QVERIFY(PutFile(MainFormFixture::SettingsFile(),
+                        "window_top_posn=150\r\nwindow_left_posn=abc\r\n"));
         MainFormFixture f;
         platform::ObserveMessages([&f](const platform::ShownMessage& message) {
             f.messages.push_back(message);
@@ -283,7 +279,7 @@ private slots:
 
     void failedSaveIsReportedAndTheWindowStillCloses()
     {
-        WriteSettingsFile(Placement(1, 2, 366, 267));
+        QVERIFY(PutFile(MainFormFixture::SettingsFile(), Placement(1, 2, 366, 267)));
         QFile::setPermissions(MainFormFixture::SettingsFile(), QFile::ReadOwner | QFile::ReadGroup);
         MainFormFixture f;
         f.form.ShowForm();
