@@ -87,13 +87,12 @@ Path ExecutablePath()
 
 Path ExecutableDirectory()
 {
-    const Path path = ExecutablePath();
-    return path.substr(0, path.rfind('/') + 1);
+    return DirectoryPart(ExecutablePath());
 }
 
 Text DefaultTitle(const Path& executablePath)
 {
-    const Path file = executablePath.substr(executablePath.rfind('/') + 1);
+    const Path file = NamePart(executablePath);
     Text name = PathToText(file.substr(0, file.rfind('.')));
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);

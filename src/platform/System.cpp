@@ -73,7 +73,7 @@ bool FileExists(const Path& path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           !path.substr(path.rfind('/') + 1).starts_with('.');
+           !NamePart(path).starts_with('.');
 }
 
 int CreateFileRefusal(const Path& folder)

@@ -46,4 +46,9 @@ Path DirectoryPart(const Path& path)
     return path.substr(0, path.rfind('/') + 1);
 }
 
+Path NamePart(const Path& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
 } // namespace platform

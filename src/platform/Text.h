@@ -27,5 +27,7 @@ Path PathFromQString(const QString& path);
 Text PathToText(const Path& path);
 // The folder of a path, up to and with its last "/"; empty when it has none.
 Path DirectoryPart(const Path& path);
+// What follows the folder: the file's own name.
+Path NamePart(const Path& path);
 
 } // namespace platform

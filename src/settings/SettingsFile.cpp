@@ -99,12 +99,6 @@ void RefuseNul(const Text& path)
         throw InOutError(InOutError::PathNotFound);
 }
 
-Text NamePart(const Text& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == Text::npos ? path : path.substr(slash + 1);
-}
-
 // The status of the file at path; none when no file is there.
 std::optional<struct stat> StatusOf(const Text& path)
 {
@@ -293,7 +287,7 @@ public:
         // Appended piece by piece: GCC 12 at -O3 takes "." + text for an
         // overlapping copy and warns.
         Text prefix = ".";
-        prefix.append(NamePart(target).substr(0, MaxNameInTemporary)).append(".");
+        prefix.append(platform::NamePart(target).substr(0, MaxNameInTemporary)).append(".");
         const Text folder = directory.empty() ? Text(".") : directory;
         RefuseUnwritableDirectory(folder);
         RemoveAbandonedTemporaries(folder, prefix);
@@ -458,7 +452,7 @@ void WriteSetting(const Text& path, const Text& key, const Text& value)
         RefuseNonRegular(*status);
         RefuseUnwritable(target, *status);
         old.emplace(target);
-    } else if (NamePart(target).empty()) {
+    } else if (platform::NamePart(target).empty()) {
         throw InOutError(InOutError::PathNotFound);
     }
 
