@@ -192,7 +192,7 @@ void NotepadWindowTest::opensTheNamedFileShowingTextAndName()
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
 
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
 
     QCOMPARE(editorOf(window)->toPlainText(), "This is " + relativePath + "\n");
     QCOMPARE(shownTitle(window), "Notepad - " + QFileInfo(path).fileName());
@@ -227,7 +227,7 @@ void NotepadWindowTest::savesEditsInTheFilesOwnFormat()
     QVERIFY(PutFile(path, original));
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
 
     typeAtEnd(editorOf(window), typed);
     QVERIFY2(editorOf(window)->document()->isModified(), "typing marks the text changed");
@@ -286,7 +286,7 @@ void NotepadWindowTest::startsFromUnusablePath()
     prompts.yesNoReply = createReply;
     NotepadWindow window(prompts);
 
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
 
     QCOMPARE(prompts.questions.size(), asksToCreate ? 1 : 0);
     if (asksToCreate) {
@@ -352,7 +352,7 @@ void NotepadWindowTest::asksBeforeDroppingUnsavedChanges()
     prompts.pathToOpen = dir.filePath(QStringLiteral("other.txt"));
     QVERIFY(PutFile(prompts.pathToOpen, "other\r\n"));
     NotepadWindow window(prompts);
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
     window.show();
     if (edited)
         typeAtEnd(editorOf(window), QStringLiteral("second"));
@@ -396,7 +396,7 @@ void NotepadWindowTest::failedSaveReportsErrorAndKeepsText()
     ScriptedPrompts prompts;
     prompts.yesNoReply = true;
     NotepadWindow window(prompts);
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
     if (replacedByFolder)
         QVERIFY(QFile::remove(path) && QDir().mkdir(path));
     typeAtEnd(editorOf(window), QStringLiteral("kept"));
@@ -456,7 +456,7 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
     QVERIFY(PutFile(path, original));
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
     typeAtEnd(editorOf(window), QStringLiteral("one more line\n"));
     const QString typedText = editorOf(window)->toPlainText();
 
@@ -542,7 +542,7 @@ void NotepadWindowTest::refusesOddFilesAtOnce()
     resetPeak();
     const qint64 before = peakMegabytes();
 
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
 
     const qint64 grown = peakMegabytes() - before;
     QCOMPARE(prompts.errors.size(), 1);
@@ -601,7 +601,7 @@ void NotepadWindowTest::keepsTheBytesNotEdited()
     QVERIFY(PutFile(path, original));
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
     QCOMPARE(shownTitle(window).endsWith(QStringLiteral(" (read-only)")), readOnly);
 
     if (typed)
@@ -648,7 +648,7 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
     QVERIFY(QFile::link(QStringLiteral("notes.txt"), link));
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
-    window.openStartupFile(openedThroughLink ? link : file);
+    window.openStartupFile(QFile::encodeName(openedThroughLink ? link : file));
 
     typeAtEnd(editorOf(window), QStringLiteral("new\n"));
     QVERIFY(chooseFromFileMenu(window, saveItem));

@@ -51,8 +51,8 @@ void TextFileTest::readsTextWithNewlines()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QTemporaryDir dir;
-    TextFile file(dir.filePath(QStringLiteral("brontavi.txt")));
-    QVERIFY(PutFile(file.path(), bytes));
+    TextFile file(QFile::encodeName(dir.filePath(QStringLiteral("brontavi.txt"))));
+    QVERIFY(PutFile(QFile::decodeName(file.path()), bytes));
 
     const std::optional<QString> read = file.read();
 
@@ -102,13 +102,13 @@ void TextFileTest::writesBackInTheFilesOwnFormat()
     QFETCH(QString, text);
     QFETCH(QByteArray, written);
     QTemporaryDir dir;
-    TextFile file(dir.filePath(QStringLiteral("brontavi.txt")));
-    QVERIFY(PutFile(file.path(), original));
+    TextFile file(QFile::encodeName(dir.filePath(QStringLiteral("brontavi.txt"))));
+    QVERIFY(PutFile(QFile::decodeName(file.path()), original));
     QVERIFY(file.read());
 
     QVERIFY2(file.write(text), qPrintable(file.errorString()));
 
-    QCOMPARE(FileBytes(file.path()), written);
+    QCOMPARE(FileBytes(QFile::decodeName(file.path())), written);
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)
