@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -51,10 +52,13 @@ Outcome failed(int error, bool inPlace = false)
     return {error, inPlace};
 }
 
-bool writeAllAt(int fd, QByteArrayView bytes, off_t offset)
+// Counts in written the bytes that reached the file, also when it fails.
+bool writeAllAt(int fd, QByteArrayView bytes, qsizetype& written)
 {
-    while (!bytes.isEmpty()) {
-        const ssize_t n = ::pwrite(fd, bytes.data(), size_t(bytes.size()), offset);
+    written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + written, size_t(bytes.size() - written), off_t(written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -64,8 +68,7 @@ bool writeAllAt(int fd, QByteArrayView bytes, off_t offset)
             errno = ENOSPC;
             return false;
         }
-        bytes = bytes.sliced(n);
-        offset += n;
+        written += n;
     }
     return true;
 }
@@ -205,7 +208,8 @@ Outcome replace(const QByteArray& target, const struct stat* old, const QByteArr
             return failed(errno);
     }
     struct stat status;
-    if (!writeAllAt(fd, bytes, 0) || ::fsync(fd) != 0 || ::fstat(fd, &status) != 0)
+    qsizetype written = 0;
+    if (!writeAllAt(fd, bytes, written) || ::fsync(fd) != 0 || ::fstat(fd, &status) != 0)
         return failed(errno);
     if (unnamed && !old) {
         if (!linkAs(fd, target))
@@ -249,14 +253,17 @@ Outcome writeInPlace(const QByteArray& target, const QByteArray& bytes, QString&
     QByteArray oldBytes;
     if (!readAll(file.get(), oldBytes, status.st_size))
         return failed(errno);
-    const auto put = [&](const QByteArray& content) {
-        return writeAllAt(file.get(), content, 0) && ::ftruncate(file.get(), content.size()) == 0 &&
-               ::fsync(file.get()) == 0;
-    };
-    if (!put(bytes)) {
-        const int error = errno;
-        errorString = qt_error_string(error);
-        if (!put(oldBytes))
+    // Only what the write reached is put back, so that the old bytes go where
+    // the new ones could (past a size limit they could not).
+    qsizetype reached = 0;
+    const bool truncated =
+        writeAllAt(file.get(), bytes, reached) && ::ftruncate(file.get(), bytes.size()) == 0;
+    if (!truncated || ::fsync(file.get()) != 0) {
+        errorString = qt_error_string(errno);
+        const qsizetype changed = truncated ? oldBytes.size() : std::min(reached, oldBytes.size());
+        qsizetype restored = 0;
+        if (!writeAllAt(file.get(), QByteArrayView(oldBytes).first(changed), restored) ||
+            ::ftruncate(file.get(), oldBytes.size()) != 0 || ::fsync(file.get()) != 0)
             errorString +=
                 translate("\nThe old text could not be put back: %1").arg(qt_error_string(errno));
         return failed(-1);
