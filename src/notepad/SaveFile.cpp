@@ -263,9 +263,16 @@ Outcome writeInPlace(const QByteArray& target, const QByteArray& bytes, QString&
         const qsizetype changed = truncated ? oldBytes.size() : std::min(reached, oldBytes.size());
         qsizetype restored = 0;
         if (!writeAllAt(file.get(), QByteArrayView(oldBytes).first(changed), restored) ||
-            ::ftruncate(file.get(), oldBytes.size()) != 0 || ::fsync(file.get()) != 0)
+            ::ftruncate(file.get(), oldBytes.size()) != 0 || ::fsync(file.get()) != 0) {
             errorString +=
                 translate("\nThe old text could not be put back: %1").arg(qt_error_string(errno));
+        } else {
+            // With its old time too the file is as it was, and the next save
+            // does not take it for another program's change. Only the owner
+            // may set it, so for others it stays a change.
+            const timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+            ::futimens(file.get(), times);
+        }
         return failed(-1);
     }
     if (::fstat(file.get(), &status) != 0)

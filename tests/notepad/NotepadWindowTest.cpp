@@ -562,7 +562,8 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
     const QString folder = dir.filePath(QStringLiteral("notes"));
     QVERIFY(QDir().mkdir(folder));
     const QByteArray folderName = QFile::encodeName(folder);
-    const QByteArray mountOptions = "size=" + QByteArray::number(size + 64 * 1024);
+    // Room for the old file and its replacement once the filler is gone.
+    const QByteArray mountOptions = "size=" + QByteArray::number(2 * size + 64 * 1024);
     if (fault == SaveFault::FullFileSystem)
         QVERIFY(::mount("tmpfs", folderName.constData(), "tmpfs", 0, mountOptions.constData()) ==
                 0);
@@ -581,7 +582,9 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
     window.openStartupFile(QFile::encodeName(path));
-    typeAtEnd(editorOf(window), QStringLiteral("one more line\n"));
+    // At the start, so that a write in place that stops part-way has changed
+    // bytes that must be put back.
+    typeAtStart(editorOf(window), QStringLiteral("Changed: "));
     const QString typedText = editorOf(window)->toPlainText();
 
     rlimit fileSizeLimit{};
@@ -626,6 +629,21 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
                                         QDir::Name | QDir::Reversed),
                  expected);
     }
+    if (fault != SaveFault::FullFileSystem && fault != SaveFault::FileSizeLimit)
+        return;
+
+    // Once the fault is gone the save goes through, and the file the failed
+    // save left is not taken for another program's.
+    if (fault == SaveFault::FullFileSystem)
+        QVERIFY(QFile::remove(folder + QStringLiteral("/filler")));
+    {
+        const std::optional<ActingUser> actingUser =
+            inPlace ? std::make_optional<ActingUser>() : std::nullopt;
+        QVERIFY(chooseFromFileMenu(window, saveItem));
+    }
+    QCOMPARE(prompts.questions, QStringList());
+    QVERIFY2(prompts.errors.size() == 1, qPrintable(prompts.errors.join(u'|')));
+    QCOMPARE(FileBytes(path), "Changed: " + original);
 }
 
 void NotepadWindowTest::refusesOddFilesAtOnce_data()
