@@ -21,6 +21,7 @@ namespace {
 class SilentPrompts : public UserPrompts {
 public:
     bool askYesNo(const QString&) override { return false; }
+    bool askToOverwrite(const QString&) override { return false; }
     UnsavedChanges askAboutUnsavedChanges(const QString&) override
     {
         return UnsavedChanges::Discard;
@@ -90,7 +91,7 @@ int measure(const QString& path)
     QApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
     QApplication::processEvents();
     const qint64 milliseconds = timer.elapsed();
     if (!prompts.error.isEmpty()) {

@@ -3,11 +3,14 @@
 #include "UserPrompts.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
+#include <QFile>
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -32,6 +35,12 @@ qsizetype longestLine(const QString& text)
     }
 }
 
+bool isMissing(const QByteArray& path)
+{
+    struct stat status;
+    return ::stat(path.constData(), &status) != 0 && errno == ENOENT;
+}
+
 } // namespace
 
 NotepadWindow::NotepadWindow(UserPrompts& prompts, QWidget* parent)
@@ -43,14 +52,17 @@ NotepadWindow::NotepadWindow(UserPrompts& prompts, QWidget* parent)
     resize(initialWindowSize);
 }
 
-void NotepadWindow::openStartupFile(const QString& path)
+void NotepadWindow::openStartupFile(const QByteArray& path)
 {
     if (path.isEmpty())
         return;
-    if (!QFileInfo::exists(path)) {
+    // A link to a missing file is missing too; its file is created.
+    if (isMissing(path)) {
+        TextFile file(path);
         const bool create = m_prompts.askYesNo(
-            tr("The file %1 does not exist.\n\nDo you want to create a new file?").arg(path));
-        showDocument(create ? TextFile(path) : TextFile(), QString());
+            tr("The file %1 does not exist.\n\nDo you want to create a new file?")
+                .arg(file.displayPath()));
+        showDocument(create ? std::move(file) : TextFile(), QString());
         return;
     }
     load(path);
@@ -91,18 +103,18 @@ void NotepadWindow::open()
 {
     if (!settleUnsavedChanges())
         return;
-    const QString path = m_prompts.chooseFileToOpen(m_file.path());
+    const QString path = m_prompts.chooseFileToOpen(m_file.displayPath());
     if (!path.isEmpty())
-        load(path);
+        load(QFile::encodeName(path));
 }
 
-void NotepadWindow::load(const QString& path)
+void NotepadWindow::load(const QByteArray& path)
 {
     TextFile file(path);
     if (const auto text = file.read())
         showDocument(std::move(file), *text);
     else
-        m_prompts.showError(tr("Cannot open %1:\n%2").arg(path, file.errorString()));
+        m_prompts.showError(tr("Cannot open %1:\n%2").arg(file.displayPath(), file.errorString()));
 }
 
 bool NotepadWindow::save()
@@ -114,12 +126,12 @@ bool NotepadWindow::save()
 
 bool NotepadWindow::saveAs()
 {
-    const QString path = m_prompts.chooseFileToSave(m_file.path());
+    const QString path = m_prompts.chooseFileToSave(m_file.displayPath());
     if (path.isEmpty())
         return false;
     // The copy keeps the encoding and line ends of the document being saved.
     TextFile file = m_file;
-    file.setPath(path);
+    file.setPath(QFile::encodeName(path));
     if (!writeTo(file))
         return false;
     m_file = std::move(file);
@@ -129,8 +141,13 @@ bool NotepadWindow::saveAs()
 
 bool NotepadWindow::writeTo(TextFile& file)
 {
+    if (file.changedOnDisk() &&
+        !m_prompts.askToOverwrite(tr("The file %1 has been changed by another program since it "
+                                     "was opened or saved.\n\nDo you want to overwrite it?")
+                                      .arg(file.displayPath())))
+        return false;
     if (!file.write(editorText())) {
-        m_prompts.showError(tr("Cannot save %1:\n%2").arg(file.path(), file.errorString()));
+        m_prompts.showError(tr("Cannot save %1:\n%2").arg(file.displayPath(), file.errorString()));
         return false;
     }
     m_editor->document()->setModified(false);

@@ -19,7 +19,7 @@ public:
 
     // Opens the file named on the command line. A missing file may become a
     // new document of that name; an empty path keeps the document untitled.
-    void openStartupFile(const QString& path);
+    void openStartupFile(const QByteArray& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -29,7 +29,7 @@ private:
     void createFileMenu();
 
     void open();
-    void load(const QString& path);
+    void load(const QByteArray& path);
     bool save();
     bool saveAs();
     bool writeTo(TextFile& file);

@@ -1,16 +1,15 @@
 #include "TextFile.h"
 
+#include "SaveFile.h"
+
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,18 +26,6 @@ QString limitsText()
     static_assert(TextFile::maximumSize == 1024 * 1024 && TextFile::maximumLines == 100'000,
                   "the text names the limits");
     return translate("Notepad opens files of up to 1 MB and 100 000 lines");
-}
-
-// Why a path that exists is not opened or saved as a text file.
-QString notAnOrdinaryFile(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return translate("It is a folder, not a file.");
-    if (S_ISFIFO(mode))
-        return translate("It is a named pipe, not a file.");
-    if (S_ISSOCK(mode))
-        return translate("It is a socket, not a file.");
-    return translate("It is a device, not a file.");
 }
 
 bool fitsLatin1(const QString& text)
@@ -84,32 +71,39 @@ std::vector<QStringView> linesOf(QStringView text)
     }
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        written += n;
-    }
-    return true;
-}
-
 } // namespace
 
-TextFile::TextFile(QString path) : m_path(std::move(path)) {}
+TextFile::TextFile(QByteArray path) : m_path(std::move(path))
+{
+    if (!m_path.isEmpty())
+        m_stamp = fileStampOf(m_path);
+}
+
+void TextFile::setPath(QByteArray path)
+{
+    m_path = std::move(path);
+    m_stamp = fileStampOf(m_path);
+}
+
+QString TextFile::displayPath() const
+{
+    return QString::fromUtf8(m_path);
+}
 
 QString TextFile::fileName() const
 {
-    return QFileInfo(m_path).fileName();
+    return QString::fromUtf8(m_path.sliced(m_path.lastIndexOf('/') + 1));
+}
+
+bool TextFile::changedOnDisk() const
+{
+    const std::optional<FileStamp> now = fileStampOf(m_path);
+    return now && now != m_stamp;
 }
 
 std::optional<QString> TextFile::read()
 {
-    const QByteArray name = QFile::encodeName(m_path);
+    const QByteArray& name = m_path;
     struct stat status;
     // Looked at before it is opened: opening a pipe or a device may block or
     // act on the device.
@@ -167,6 +161,7 @@ std::optional<QString> TextFile::read()
     }
     bytes.squeeze();
     m_bytes = bytes;
+    m_stamp = fileStampOf(status);
     return decode(bytes);
 }
 
@@ -179,8 +174,10 @@ bool TextFile::write(const QString& text)
     const Encoding encoding =
         m_encoding == Encoding::Latin1 && !fitsLatin1(fileText) ? Encoding::Utf8 : m_encoding;
     const QByteArray bytes = encode(fileText, encoding);
-    if (!replaceFile(bytes))
+    const std::optional<FileStamp> saved = saveFile(m_path, bytes, m_errorString);
+    if (!saved)
         return false;
+    m_stamp = saved;
     m_bytes = bytes;
     m_encoding = encoding;
     return true;
@@ -276,98 +273,6 @@ QByteArray TextFile::encode(const QString& text, Encoding encoding) const
 QString TextFile::textOf(QByteArrayView bytes) const
 {
     return m_encoding == Encoding::Latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
-}
-
-// The new bytes go to a file of their own beside the old one, which only a
-// rename of the whole, synced file replaces.
-bool TextFile::replaceFile(const QByteArray& bytes)
-{
-    QByteArray target = QFile::encodeName(m_path);
-    struct stat old;
-    const bool exists = ::stat(target.constData(), &old) == 0;
-    if (!exists && errno != ENOENT) {
-        fail(errno);
-        return false;
-    }
-    if (exists) {
-        // A symbolic link stays, and the file it names is replaced.
-        char* resolved = ::realpath(target.constData(), nullptr);
-        if (!resolved) {
-            fail(errno);
-            return false;
-        }
-        target = resolved;
-        std::free(resolved);
-        if (!S_ISREG(old.st_mode)) {
-            m_errorString = notAnOrdinaryFile(old.st_mode);
-            return false;
-        }
-        // A file nobody may write stays as it is, even for root, who could.
-        if ((old.st_mode & 0222) == 0) {
-            fail(EACCES);
-            return false;
-        }
-        if (::access(target.constData(), W_OK) != 0) {
-            fail(errno);
-            return false;
-        }
-    }
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? "/" : target.left(slash);
-    // Short enough for a file name whatever the name it stands beside.
-    const QByteArray baseName = target.mid(slash + 1).left(200);
-
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder + "/." + baseName + "." +
-                    QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        // A new file gets the usual mode less the umask; an old one's mode is
-        // set once it is its owner's, and until then nobody else reads it.
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                    exists ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        fail(errno);
-        return false;
-    }
-    bool written = writeAll(fd, bytes);
-    if (written && exists) {
-        // Only root may give a file to another user; anyone may keep its group
-        // if they belong to it. Failing that, the file becomes the saver's.
-        [[maybe_unused]] const bool ownerKept =
-            ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
-        written = ::fchmod(fd, old.st_mode & 07777) == 0;
-    }
-    written = written && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && ::rename(temporary.constData(), target.constData()) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.constData());
-        fail(error);
-        return false;
-    }
-    // The rename lasts once the folder is synced; not every file system can.
-    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL;
-        error = errno;
-        ::close(folderFd);
-        if (!synced) {
-            fail(error);
-            return false;
-        }
-    }
-    return true;
 }
 
 void TextFile::fail(int error)

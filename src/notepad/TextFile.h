@@ -1,9 +1,10 @@
 #pragma once
 
+#include "SaveFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
-#include <utility>
 
 // A plain-text file as the editor sees it: where it lives and the bytes it held
 // when last read or written, so that a save changes only the lines the user
@@ -21,12 +22,21 @@ public:
     static constexpr QChar carriageReturnSymbol = QChar(0x240D);
 
     // A document not yet on disk; it is created at path when first written. An
-    // empty path means the document is untitled.
-    explicit TextFile(QString path = {});
+    // empty path means the document is untitled. A path is the file system's
+    // own bytes, whatever their encoding; only its shown forms are text.
+    explicit TextFile(QByteArray path = {});
 
-    const QString& path() const { return m_path; }
-    void setPath(QString path) { m_path = std::move(path); }
+    const QByteArray& path() const { return m_path; }
+    // A save to the new path replaces whatever file is there now.
+    void setPath(QByteArray path);
+    // The path and the file's name as shown, bytes that are not UTF-8 shown
+    // as replacement characters.
+    QString displayPath() const;
     QString fileName() const;
+
+    // True when the file at path is not the one last read or written here:
+    // another program has rewritten, replaced or made it since.
+    bool changedOnDisk() const;
 
     // The whole file as text with '\n' line ends, or nothing if it cannot or
     // should not be read (errorString() says why). Only an ordinary file within
@@ -36,10 +46,9 @@ public:
     // True when the file holds bytes an edit could not keep, such as NUL.
     bool isReadOnly() const { return m_readOnly; }
 
-    // Replaces the file with a whole new one, keeping its mode and, where
-    // allowed, its owner; a symbolic link stays and its target is replaced,
-    // while another hard link keeps the old file. On failure the old file
-    // stays as it was and errorString() says why.
+    // Saves the text as the whole file with saveFile(): a symbolic link stays
+    // and the file it names is written, its mode and owner kept. On failure
+    // the old file stays as it was and errorString() says why.
     bool write(const QString& text);
 
     const QString& errorString() const { return m_errorString; }
@@ -50,10 +59,11 @@ private:
     QString decode(const QByteArray& bytes);
     QByteArray encode(const QString& text, Encoding encoding) const;
     QString textOf(QByteArrayView bytes) const;
-    bool replaceFile(const QByteArray& bytes);
     void fail(int error);
 
-    QString m_path;
+    QByteArray m_path;
+    // The file as last read or written here; nothing when no file was there.
+    std::optional<FileStamp> m_stamp;
     QByteArray m_bytes;
     Encoding m_encoding = Encoding::Utf8;
     bool m_byteOrderMark = false;

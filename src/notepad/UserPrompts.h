@@ -11,6 +11,8 @@ public:
     virtual ~UserPrompts() = default;
 
     virtual bool askYesNo(const QString& question) = 0;
+    // Whether to overwrite what another program wrote; No unless chosen.
+    virtual bool askToOverwrite(const QString& question) = 0;
     virtual UnsavedChanges askAboutUnsavedChanges(const QString& question) = 0;
     virtual void showError(const QString& message) = 0;
 

@@ -3,7 +3,6 @@
 #include "QtTranslations.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLocale>
 #include <QTranslator>
 #include <csignal>
@@ -16,7 +15,9 @@ int main(int argc, char* argv[])
 
     // The file name is read before Qt sees the command line, and Qt is given
     // none of it, so a name such as "-reverse" is opened, not taken as an option.
-    const QString path = argc > 1 ? QFile::decodeName(argv[1]) : QString();
+    // It stays the bytes it was given, so the file opened and saved is the one
+    // named whatever the encoding of its name.
+    const QByteArray path = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     int qtArgumentCount = 1;
     QApplication application(qtArgumentCount, argv);
     QTranslator qtTranslator;

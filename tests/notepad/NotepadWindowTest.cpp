@@ -1,22 +1,29 @@
 #include "NotepadWindow.h"
 
+#include "DialogPrompts.h"
 #include "QtTranslations.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 #include "TextFile.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
+#include <algorithm>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sched.h>
@@ -30,6 +37,19 @@ using UnsavedChanges = UserPrompts::UnsavedChanges;
 
 enum class SaveFault { FullFileSystem, ReadOnlyFile, FolderRemoved, FileSizeLimit };
 Q_DECLARE_METATYPE(SaveFault)
+
+// Where a saved file lies and who saves it.
+// What another program does to the file while Notepad has it open.
+enum class OtherChange { None, Rewritten, Replaced, Removed, Created };
+Q_DECLARE_METATYPE(OtherChange)
+
+enum class SaveSetting {
+    OwnFile,        // the saver's own file in the saver's own folder
+    SavedByRoot,    // another user's file, saved by root
+    ReadOnlyFolder, // the saver's file in a folder the saver may not write in
+    GroupShared,    // another user's file the saver's group may write, in a shared folder
+};
+Q_DECLARE_METATYPE(SaveSetting)
 
 namespace {
 
@@ -105,6 +125,72 @@ void fillFileSystem(const QString& path)
     ::close(fd);
 }
 
+// A user other than root, for whom the kernel checks permissions: root may
+// write in any folder and give any file away.
+constexpr uid_t otherUser = 65534;
+constexpr gid_t otherGroup = 65534;
+
+// While it lives, the process acts as otherUser where it runs as root; a
+// user who is not root stays who they are.
+class ActingUser {
+public:
+    ActingUser() : m_switched(::geteuid() == 0)
+    {
+        if (m_switched && (::setegid(otherGroup) != 0 || ::seteuid(otherUser) != 0))
+            qFatal("cannot act as user %u", unsigned(otherUser));
+    }
+    ActingUser(const ActingUser&) = delete;
+    ActingUser& operator=(const ActingUser&) = delete;
+    ~ActingUser()
+    {
+        if (m_switched && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            qFatal("cannot act as root again");
+    }
+
+private:
+    bool m_switched;
+};
+
+// Gives the file to the user ActingUser acts as.
+bool giveToActingUser(const QString& path)
+{
+    return ::geteuid() != 0 ||
+           ::chown(QFile::encodeName(path).constData(), otherUser, otherGroup) == 0;
+}
+
+// The names in a folder, as the bytes they are.
+QByteArrayList entriesOf(const QByteArray& folder)
+{
+    QByteArrayList names;
+    DIR* dir = ::opendir(folder.constData());
+    while (const dirent* entry = dir ? ::readdir(dir) : nullptr) {
+        const QByteArray name = entry->d_name;
+        if (name != "." && name != "..")
+            names << name;
+    }
+    if (dir)
+        ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool putBytesAt(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written =
+        fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    return fd >= 0 && ::close(fd) == 0 && written;
+}
+
+QByteArray bytesAt(const QByteArray& path)
+{
+    QFile file;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return "(unreadable)";
+    return file.readAll();
+}
+
 // The most memory this process has held since the peak was last reset, in MB.
 qint64 peakMegabytes()
 {
@@ -148,6 +234,11 @@ private slots:
     void keepsTheBytesNotEdited();
     void saveKeepsModeOwnerAndLinks_data();
     void saveKeepsModeOwnerAndLinks();
+    void asksBeforeOverwritingAnotherProgramsChange_data();
+    void asksBeforeOverwritingAnotherProgramsChange();
+    void overwriteQuestionDefaultsToNo();
+    void opensAndSavesTheFileItsBytesName_data();
+    void opensAndSavesTheFileItsBytesName();
     void saveAsHasItsShortcut();
     void speaksTheUsersLanguage();
 
@@ -192,7 +283,7 @@ void NotepadWindowTest::opensTheNamedFileShowingTextAndName()
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
 
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
 
     QCOMPARE(editorOf(window)->toPlainText(), "This is " + relativePath + "\n");
     QCOMPARE(shownTitle(window), "Notepad - " + QFileInfo(path).fileName());
@@ -227,7 +318,7 @@ void NotepadWindowTest::savesEditsInTheFilesOwnFormat()
     QVERIFY(PutFile(path, original));
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
 
     typeAtEnd(editorOf(window), typed);
     QVERIFY2(editorOf(window)->document()->isModified(), "typing marks the text changed");
@@ -258,22 +349,26 @@ void NotepadWindowTest::savesUntitledDocumentUnderChosenName()
 void NotepadWindowTest::startsFromUnusablePath_data()
 {
     QTest::addColumn<bool>("pathIsFolder");
+    QTest::addColumn<bool>("pathIsLink");
     QTest::addColumn<bool>("createReply");
     QTest::addColumn<bool>("asksToCreate");
     QTest::addColumn<bool>("reportsError");
     QTest::addColumn<QString>("title");
 
     QTest::newRow("missing file, created")
-        << false << true << true << false << QStringLiteral("Notepad - new notes.txt");
+        << false << false << true << true << false << QStringLiteral("Notepad - new notes.txt");
     QTest::newRow("missing file, not created")
-        << false << false << true << false << QStringLiteral("Notepad - Untitled");
-    QTest::newRow("folder") << true << true << false << true
+        << false << false << false << true << false << QStringLiteral("Notepad - Untitled");
+    QTest::newRow("link to a missing file, created")
+        << false << true << true << true << false << QStringLiteral("Notepad - new notes.txt");
+    QTest::newRow("folder") << true << false << true << false << true
                             << QStringLiteral("Notepad - Untitled");
 }
 
 void NotepadWindowTest::startsFromUnusablePath()
 {
     QFETCH(bool, pathIsFolder);
+    QFETCH(bool, pathIsLink);
     QFETCH(bool, createReply);
     QFETCH(bool, asksToCreate);
     QFETCH(bool, reportsError);
@@ -282,11 +377,15 @@ void NotepadWindowTest::startsFromUnusablePath()
     const QString path = dir.filePath(QStringLiteral("new notes.txt"));
     if (pathIsFolder)
         QVERIFY(QDir().mkdir(path));
+    // The link names its file from the link's folder, which the save follows.
+    const QString linkTarget = dir.filePath(QStringLiteral("target.txt"));
+    if (pathIsLink)
+        QVERIFY(QFile::link(QStringLiteral("target.txt"), path));
     ScriptedPrompts prompts;
     prompts.yesNoReply = createReply;
     NotepadWindow window(prompts);
 
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
 
     QCOMPARE(prompts.questions.size(), asksToCreate ? 1 : 0);
     if (asksToCreate) {
@@ -309,6 +408,10 @@ void NotepadWindowTest::startsFromUnusablePath()
     QCOMPARE(QFileInfo(path).isFile(), created);
     if (created)
         QCOMPARE(FileBytes(path), QByteArray("hello"));
+    if (pathIsLink) {
+        QVERIFY2(QFileInfo(path).isSymLink(), "the link stays a link");
+        QCOMPARE(FileBytes(linkTarget), QByteArray("hello"));
+    }
 }
 
 void NotepadWindowTest::asksBeforeDroppingUnsavedChanges_data()
@@ -352,7 +455,7 @@ void NotepadWindowTest::asksBeforeDroppingUnsavedChanges()
     prompts.pathToOpen = dir.filePath(QStringLiteral("other.txt"));
     QVERIFY(PutFile(prompts.pathToOpen, "other\r\n"));
     NotepadWindow window(prompts);
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
     window.show();
     if (edited)
         typeAtEnd(editorOf(window), QStringLiteral("second"));
@@ -396,7 +499,7 @@ void NotepadWindowTest::failedSaveReportsErrorAndKeepsText()
     ScriptedPrompts prompts;
     prompts.yesNoReply = true;
     NotepadWindow window(prompts);
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
     if (replacedByFolder)
         QVERIFY(QFile::remove(path) && QDir().mkdir(path));
     typeAtEnd(editorOf(window), QStringLiteral("kept"));
@@ -416,19 +519,33 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument_data()
 {
     QTest::addColumn<SaveFault>("fault");
     QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("inPlace");
     QTest::addColumn<QString>("reason");
 
-    // Below 16 KB a buffered write fails only when it is flushed.
+    // A file within one page and one of many, so that a fault may come in the
+    // middle of the write.
     for (const int size : {1024, 64 * 1024}) {
         const QByteArray kb = QByteArray::number(size / 1024) + " KB";
         QTest::addRow("full file system, %s", kb.data())
-            << SaveFault::FullFileSystem << size << QStringLiteral("No space left on device");
+            << SaveFault::FullFileSystem << size << false
+            << QStringLiteral("No space left on device");
         QTest::addRow("read-only file, %s", kb.data())
-            << SaveFault::ReadOnlyFile << size << QStringLiteral("Permission denied");
+            << SaveFault::ReadOnlyFile << size << false << QStringLiteral("Permission denied");
         QTest::addRow("folder removed, %s", kb.data())
-            << SaveFault::FolderRemoved << size << QStringLiteral("No such file or directory");
+            << SaveFault::FolderRemoved << size << false
+            << QStringLiteral("No such file or directory");
         QTest::addRow("file size limit, %s", kb.data())
-            << SaveFault::FileSizeLimit << size << QStringLiteral("File too large");
+            << SaveFault::FileSizeLimit << size << false << QStringLiteral("File too large");
+    }
+    // Written in place, as in a folder where no new file can be made; whole
+    // pages, so that the added line needs room the disk does not have.
+    for (const int size : {4 * 1024, 64 * 1024}) {
+        const QByteArray kb = QByteArray::number(size / 1024) + " KB";
+        QTest::addRow("in place, full file system, %s", kb.data())
+            << SaveFault::FullFileSystem << size << true
+            << QStringLiteral("No space left on device");
+        QTest::addRow("in place, file size limit, %s", kb.data())
+            << SaveFault::FileSizeLimit << size << true << QStringLiteral("File too large");
     }
 }
 
@@ -436,14 +553,17 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
 {
     QFETCH(SaveFault, fault);
     QFETCH(int, size);
+    QFETCH(bool, inPlace);
     QFETCH(QString, reason);
     if (fault == SaveFault::FullFileSystem && !m_privateMounts)
         QSKIP("mounting a small file system needs root");
     QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
     const QString folder = dir.filePath(QStringLiteral("notes"));
     QVERIFY(QDir().mkdir(folder));
     const QByteArray folderName = QFile::encodeName(folder);
-    const QByteArray mountOptions = "size=" + QByteArray::number(size + 64 * 1024);
+    // Room for the old file and its replacement once the filler is gone.
+    const QByteArray mountOptions = "size=" + QByteArray::number(2 * size + 64 * 1024);
     if (fault == SaveFault::FullFileSystem)
         QVERIFY(::mount("tmpfs", folderName.constData(), "tmpfs", 0, mountOptions.constData()) ==
                 0);
@@ -452,12 +572,19 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
             ::umount(folderName.constData());
     });
     const QString path = folder + QStringLiteral("/notes.txt");
-    const QByteArray original = textOfSize(size);
+    const QByteArray original = textOfSize(size).first(size);
     QVERIFY(PutFile(path, original));
+    if (inPlace) {
+        QVERIFY(giveToActingUser(path));
+        QVERIFY(::chmod(folderName.constData(), 0555) == 0);
+    }
+    const auto restore = qScopeGuard([&] { ::chmod(folderName.constData(), 0755); });
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
-    window.openStartupFile(path);
-    typeAtEnd(editorOf(window), QStringLiteral("one more line\n"));
+    window.openStartupFile(QFile::encodeName(path));
+    // At the start, so that a write in place that stops part-way has changed
+    // bytes that must be put back.
+    typeAtStart(editorOf(window), QStringLiteral("Changed: "));
     const QString typedText = editorOf(window)->toPlainText();
 
     rlimit fileSizeLimit{};
@@ -479,7 +606,11 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
         break;
     }
     }
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    {
+        const std::optional<ActingUser> actingUser =
+            inPlace ? std::make_optional<ActingUser>() : std::nullopt;
+        QVERIFY(chooseFromFileMenu(window, saveItem));
+    }
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &fileSizeLimit) == 0);
 
     QCOMPARE(prompts.errors.size(), 1);
@@ -498,6 +629,21 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
                                         QDir::Name | QDir::Reversed),
                  expected);
     }
+    if (fault != SaveFault::FullFileSystem && fault != SaveFault::FileSizeLimit)
+        return;
+
+    // Once the fault is gone the save goes through, and the file the failed
+    // save left is not taken for another program's.
+    if (fault == SaveFault::FullFileSystem)
+        QVERIFY(QFile::remove(folder + QStringLiteral("/filler")));
+    {
+        const std::optional<ActingUser> actingUser =
+            inPlace ? std::make_optional<ActingUser>() : std::nullopt;
+        QVERIFY(chooseFromFileMenu(window, saveItem));
+    }
+    QCOMPARE(prompts.questions, QStringList());
+    QVERIFY2(prompts.errors.size() == 1, qPrintable(prompts.errors.join(u'|')));
+    QCOMPARE(FileBytes(path), "Changed: " + original);
 }
 
 void NotepadWindowTest::refusesOddFilesAtOnce_data()
@@ -542,7 +688,7 @@ void NotepadWindowTest::refusesOddFilesAtOnce()
     resetPeak();
     const qint64 before = peakMegabytes();
 
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
 
     const qint64 grown = peakMegabytes() - before;
     QCOMPARE(prompts.errors.size(), 1);
@@ -601,7 +747,7 @@ void NotepadWindowTest::keepsTheBytesNotEdited()
     QVERIFY(PutFile(path, original));
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
-    window.openStartupFile(path);
+    window.openStartupFile(QFile::encodeName(path));
     QCOMPARE(shownTitle(window).endsWith(QStringLiteral(" (read-only)")), readOnly);
 
     if (typed)
@@ -617,52 +763,256 @@ void NotepadWindowTest::keepsTheBytesNotEdited()
 void NotepadWindowTest::saveKeepsModeOwnerAndLinks_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<bool>("otherOwner");
+    QTest::addColumn<SaveSetting>("setting");
     QTest::addColumn<bool>("openedThroughLink");
+    QTest::addColumn<bool>("inPlace");
 
-    QTest::newRow("private") << 0600 << false << false;
-    QTest::newRow("executable, shared with the group") << 0775 << false << false;
-    QTest::newRow("another user's") << 0644 << true << false;
-    QTest::newRow("opened through a symbolic link") << 0640 << false << true;
+    QTest::newRow("private") << 0600 << SaveSetting::OwnFile << false << false;
+    QTest::newRow("executable, shared with the group")
+        << 0775 << SaveSetting::OwnFile << false << false;
+    QTest::newRow("another user's, saved by root")
+        << 0644 << SaveSetting::SavedByRoot << false << false;
+    QTest::newRow("opened through a symbolic link")
+        << 0640 << SaveSetting::OwnFile << true << false;
+    // No new file can be made beside it, so it is written where it is.
+    QTest::newRow("writable file in a read-only folder")
+        << 0644 << SaveSetting::ReadOnlyFolder << false << true;
+    QTest::newRow("read-only folder, opened through a symbolic link")
+        << 0600 << SaveSetting::ReadOnlyFolder << true << true;
+    // A new file could not be given to the owner, so the old one is written.
+    QTest::newRow("another user's group-writable file")
+        << 0664 << SaveSetting::GroupShared << false << true;
 }
 
 void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
 {
     QFETCH(int, mode);
-    QFETCH(bool, otherOwner);
+    QFETCH(SaveSetting, setting);
     QFETCH(bool, openedThroughLink);
-    if (otherOwner && ::geteuid() != 0)
-        QSKIP("only root may save another user's file");
+    QFETCH(bool, inPlace);
+    if ((setting == SaveSetting::SavedByRoot || setting == SaveSetting::GroupShared) &&
+        ::geteuid() != 0)
+        QSKIP("only root may make a file another user's");
     QTemporaryDir dir;
+    const QByteArray folderName = QFile::encodeName(dir.path());
     const QString file = dir.filePath(QStringLiteral("notes.txt"));
     const QByteArray fileName = QFile::encodeName(file);
     QVERIFY(PutFile(file, "old\n"));
     QVERIFY(::chmod(fileName.constData(), mode_t(mode)) == 0);
-    if (otherOwner)
+    if (setting == SaveSetting::SavedByRoot)
         QVERIFY(::chown(fileName.constData(), 4321, 4322) == 0);
+    if (setting == SaveSetting::ReadOnlyFolder)
+        QVERIFY(giveToActingUser(file));
+    if (setting == SaveSetting::GroupShared)
+        QVERIFY(::chown(fileName.constData(), 4321, otherGroup) == 0);
     struct stat before;
     QVERIFY(::stat(fileName.constData(), &before) == 0);
     const QString hardLink = dir.filePath(QStringLiteral("hard link.txt"));
     QVERIFY(::link(fileName.constData(), QFile::encodeName(hardLink).constData()) == 0);
     const QString link = dir.filePath(QStringLiteral("link.txt"));
     QVERIFY(QFile::link(QStringLiteral("notes.txt"), link));
+    // The folder of a shared install or of a group, which root still owns.
+    const mode_t folderMode = setting == SaveSetting::ReadOnlyFolder ? 0555
+                              : setting == SaveSetting::GroupShared  ? 0777
+                                                                     : 0700;
+    QVERIFY(::chmod(folderName.constData(), folderMode) == 0);
+    const auto restore = qScopeGuard([&] { ::chmod(folderName.constData(), 0700); });
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
-    window.openStartupFile(openedThroughLink ? link : file);
+    window.openStartupFile(QFile::encodeName(openedThroughLink ? link : file));
 
     typeAtEnd(editorOf(window), QStringLiteral("new\n"));
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    {
+        const std::optional<ActingUser> actingUser =
+            setting == SaveSetting::ReadOnlyFolder || setting == SaveSetting::GroupShared
+                ? std::make_optional<ActingUser>()
+                : std::nullopt;
+        QVERIFY(chooseFromFileMenu(window, saveItem));
+        // A second save finds the file as the first left it.
+        typeAtEnd(editorOf(window), QStringLiteral("more\n"));
+        QVERIFY(chooseFromFileMenu(window, saveItem));
+    }
 
     QCOMPARE(prompts.errors, QStringList());
-    QCOMPARE(FileBytes(file), QByteArray("old\nnew\n"));
+    QCOMPARE(prompts.questions, QStringList());
+    QCOMPARE(FileBytes(file), QByteArray("old\nnew\nmore\n"));
     struct stat after;
     QVERIFY(::stat(fileName.constData(), &after) == 0);
     QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(QFileInfo(link).symLinkTarget(), file);
-    // The file is replaced by a new one; another hard link keeps the old text.
-    QCOMPARE(FileBytes(hardLink), QByteArray("old\n"));
+    // A replacement is a new file, and another hard link keeps the old text;
+    // a file written in place stays the file every link names.
+    QCOMPARE(after.st_ino == before.st_ino, inPlace);
+    QCOMPARE(FileBytes(hardLink), inPlace ? FileBytes(file) : QByteArray("old\n"));
+    QCOMPARE(entriesOf(folderName), (QByteArrayList{"hard link.txt", "link.txt", "notes.txt"}));
+}
+
+void NotepadWindowTest::asksBeforeOverwritingAnotherProgramsChange_data()
+{
+    QTest::addColumn<OtherChange>("change");
+    QTest::addColumn<bool>("savedBefore");
+    QTest::addColumn<bool>("reply");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray mine = "old\nmine";
+    const QByteArray theirs = "OLD\n"; // as long as the old text, so only the time tells
+    QTest::newRow("unchanged") << OtherChange::None << false << false << false << mine;
+    QTest::newRow("unchanged since the last save")
+        << OtherChange::None << true << false << false << mine;
+    QTest::newRow("removed") << OtherChange::Removed << false << false << false << mine;
+    for (const bool reply : {false, true}) {
+        const char* answer = reply ? "overwritten" : "kept";
+        const QByteArray saved = reply ? mine : theirs;
+        QTest::addRow("rewritten in place, %s", answer)
+            << OtherChange::Rewritten << false << reply << true << saved;
+        QTest::addRow("rewritten after the last save, %s", answer)
+            << OtherChange::Rewritten << true << reply << true << saved;
+        QTest::addRow("replaced by a new file, %s", answer)
+            << OtherChange::Replaced << false << reply << true << saved;
+        QTest::addRow("made while Notepad had a new document, %s", answer)
+            << OtherChange::Created << false << reply << true << saved;
+    }
+}
+
+void NotepadWindowTest::asksBeforeOverwritingAnotherProgramsChange()
+{
+    QFETCH(OtherChange, change);
+    QFETCH(bool, savedBefore);
+    QFETCH(bool, reply);
+    QFETCH(bool, asked);
+    QFETCH(QByteArray, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    if (change != OtherChange::Created)
+        QVERIFY(PutFile(path, "old\n"));
+    ScriptedPrompts prompts;
+    prompts.yesNoReply = true;
+    prompts.overwriteReply = reply;
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    prompts.questions.clear();
+    if (change == OtherChange::Created)
+        typeAtEnd(editorOf(window), QStringLiteral("old\n"));
+    if (savedBefore)
+        QVERIFY(chooseFromFileMenu(window, saveItem));
+    typeAtEnd(editorOf(window), QStringLiteral("mine"));
+
+    switch (change) {
+    case OtherChange::None:
+        break;
+    case OtherChange::Rewritten:
+    case OtherChange::Created:
+        QVERIFY(PutFile(path, "OLD\n"));
+        break;
+    case OtherChange::Replaced:
+        QVERIFY(PutFile(path + QStringLiteral(".new"), "OLD\n"));
+        QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                         QFile::encodeName(path).constData()) == 0);
+        break;
+    case OtherChange::Removed:
+        QVERIFY(QFile::remove(path));
+        break;
+    }
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+
+    QCOMPARE(prompts.questions.size(), asked ? 1 : 0);
+    if (asked)
+        QVERIFY2(prompts.questions.first().contains(QStringLiteral("changed by another program")) &&
+                     prompts.questions.first().contains(path),
+                 qPrintable(prompts.questions.first()));
+    QCOMPARE(FileBytes(path), saved);
+    QCOMPARE(prompts.errors, QStringList());
+    QVERIFY2(editorOf(window)->document()->isModified() == (saved != "old\nmine"),
+             "a save not made leaves the text changed");
+}
+
+void NotepadWindowTest::overwriteQuestionDefaultsToNo()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, "old\n"));
+    DialogPrompts prompts;
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    typeAtEnd(editorOf(window), QStringLiteral("mine"));
+    QVERIFY(PutFile(path, "OLD\n"));
+    QString question;
+    QString defaultButton;
+    // Enter answers the box as it comes up, as a user who hurries past it.
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &window, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        question = box->text();
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start(20);
+
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+
+    QVERIFY2(question.contains(QStringLiteral("changed by another program")), qPrintable(question));
+    QCOMPARE(defaultButton, QStringLiteral("&No"));
+    QCOMPARE(FileBytes(path), QByteArray("OLD\n"));
+    QVERIFY(editorOf(window)->document()->isModified());
+}
+
+void NotepadWindowTest::opensAndSavesTheFileItsBytesName_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shownName");
+
+    QTest::newRow("UTF-8") << QByteArray("T\xC3\xA9l\xC3\xA9"
+                                         "chargements")
+                           << QByteArray("caf\xC3\xA9.txt") << QStringLiteral("café.txt");
+    QTest::newRow("Latin-1") << QByteArray("T\xE9l\xE9"
+                                           "chargements")
+                             << QByteArray("caf\xE9.txt") << QStringLiteral("caf\uFFFD.txt");
+    QTest::newRow("CP437") << QByteArray("Gr\x81\xE1"
+                                         "e")
+                           << QByteArray("\x9A"
+                                         "bersicht.txt")
+                           << QStringLiteral("\uFFFDbersicht.txt");
+}
+
+void NotepadWindowTest::opensAndSavesTheFileItsBytesName()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shownName);
+    QTemporaryDir dir;
+    const QByteArray folderPath = QFile::encodeName(dir.path()) + "/" + folder;
+    const QByteArray path = folderPath + "/" + name;
+    QVERIFY(::mkdir(folderPath.constData(), 0755) == 0);
+    // Qt would look for these names in its own decoding of them, and miss them.
+    const auto remove = qScopeGuard([&] {
+        ::unlink(path.constData());
+        ::rmdir(folderPath.constData());
+    });
+    QVERIFY(putBytesAt(path, "old\r\n"));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+
+    window.openStartupFile(path);
+
+    QCOMPARE(prompts.questions, QStringList());
+    QCOMPARE(prompts.errors, QStringList());
+    QCOMPARE(editorOf(window)->toPlainText(), QStringLiteral("old\n"));
+    QCOMPARE(shownTitle(window), QStringLiteral("Notepad - ") + shownName);
+    typeAtEnd(editorOf(window), QStringLiteral("new"));
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QCOMPARE(prompts.errors, QStringList());
+    QCOMPARE(bytesAt(path), QByteArray("old\r\nnew"));
+    QCOMPARE(entriesOf(folderPath), QByteArrayList{name});
+    QCOMPARE(entriesOf(QFile::encodeName(dir.path())), QByteArrayList{folder});
 }
 
 void NotepadWindowTest::saveAsHasItsShortcut()

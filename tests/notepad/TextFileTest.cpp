@@ -2,9 +2,16 @@
 
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TextFileTest : public QObject {
     Q_OBJECT
@@ -14,6 +21,8 @@ private slots:
     void readsTextWithNewlines();
     void writesBackInTheFilesOwnFormat_data();
     void writesBackInTheFilesOwnFormat();
+    void saveLeavesNothingBesideTheFile_data();
+    void saveLeavesNothingBesideTheFile();
 };
 
 void TextFileTest::readsTextWithNewlines_data()
@@ -51,8 +60,8 @@ void TextFileTest::readsTextWithNewlines()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QTemporaryDir dir;
-    TextFile file(dir.filePath(QStringLiteral("brontavi.txt")));
-    QVERIFY(PutFile(file.path(), bytes));
+    TextFile file(QFile::encodeName(dir.filePath(QStringLiteral("brontavi.txt"))));
+    QVERIFY(PutFile(QFile::decodeName(file.path()), bytes));
 
     const std::optional<QString> read = file.read();
 
@@ -102,13 +111,73 @@ void TextFileTest::writesBackInTheFilesOwnFormat()
     QFETCH(QString, text);
     QFETCH(QByteArray, written);
     QTemporaryDir dir;
-    TextFile file(dir.filePath(QStringLiteral("brontavi.txt")));
-    QVERIFY(PutFile(file.path(), original));
+    TextFile file(QFile::encodeName(dir.filePath(QStringLiteral("brontavi.txt"))));
+    QVERIFY(PutFile(QFile::decodeName(file.path()), original));
     QVERIFY(file.read());
 
     QVERIFY2(file.write(text), qPrintable(file.errorString()));
 
-    QCOMPARE(FileBytes(file.path()), written);
+    QCOMPARE(FileBytes(QFile::decodeName(file.path())), written);
+}
+
+void TextFileTest::saveLeavesNothingBesideTheFile_data()
+{
+    QTest::addColumn<QByteArray>("fault");
+    QTest::addColumn<bool>("fileExists");
+
+    for (const bool fileExists : {true, false}) {
+        const char* file = fileExists ? "old file" : "new file";
+        QTest::addRow("%s, saved", file) << QByteArray() << fileExists;
+        QTest::addRow("%s, killed while saving", file) << QByteArray("kill-at-fsync") << fileExists;
+        QTest::addRow("%s, saved where no unnamed file can be made", file)
+            << QByteArray("no-tmpfile") << fileExists;
+    }
+}
+
+void TextFileTest::saveLeavesNothingBesideTheFile()
+{
+    QFETCH(QByteArray, fault);
+    QFETCH(bool, fileExists);
+    if (!fault.isEmpty() && !qgetenv("LD_PRELOAD").contains("save_faults"))
+        QSKIP("the fault needs save_faults preloaded, as ctest does");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("brontavi.txt"));
+    TextFile file(QFile::encodeName(path));
+    if (fileExists) {
+        QVERIFY(PutFile(path, "old\n"));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+        QVERIFY(file.read());
+    }
+    const bool killed = fault == "kill-at-fsync";
+
+    if (killed) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::setenv("NOTEPAD_FAULT", fault.constData(), 1);
+            ::_exit(file.write(QStringLiteral("new\n")) ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "killed in the save");
+    } else {
+        qputenv("NOTEPAD_FAULT", fault);
+        const auto unset = qScopeGuard([] { qunsetenv("NOTEPAD_FAULT"); });
+        QVERIFY2(file.write(QStringLiteral("new\n")), qPrintable(file.errorString()));
+    }
+
+    const QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (killed && !fileExists) {
+        QCOMPARE(left, QStringList());
+        return;
+    }
+    QCOMPARE(left, QStringList{QStringLiteral("brontavi.txt")});
+    QCOMPARE(FileBytes(path), QByteArray(killed ? "old\n" : "new\n"));
+    struct stat status;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
+    if (fileExists)
+        QCOMPARE(status.st_mode & 07777, mode_t(0640));
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <sys/stat.h>
+
+// What tells one version of a file from another: the file it is and its size
+// and modification time. A program that rewrites the file changes at least one.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    time_t seconds = 0;
+    long nanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp fileStampOf(const struct stat& status);
+
+// The stamp of the file path names, links followed; nothing when no ordinary
+// file is there or it cannot be looked at.
+std::optional<FileStamp> fileStampOf(const QByteArray& path);
+
+// Why a path that exists is not opened or saved as a text file.
+QString notAnOrdinaryFile(mode_t mode);
+
+// Makes bytes the whole content of the file path names, following symbolic
+// links to the file they name, which is created if missing. The file is
+// replaced by a new one, made where nobody sees it until it is complete and
+// synced, which keeps its mode and owner; another hard link keeps the old
+// file. Where no replacement can be made beside it (a folder the user may not
+// write in) or it would change the file's owner or group, the file is written
+// in place, keeping owner, group, attributes and hard links, and its old bytes
+// are put back should the write fail. Returns the saved file's stamp, or
+// nothing with errorString saying why the old file stays as it was.
+std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& bytes,
+                                  QString& errorString);

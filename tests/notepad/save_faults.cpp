@@ -1,0 +1,78 @@
+// Preloaded into Notepad's tests: with NOTEPAD_FAULT set, it plays a file
+// system or a moment a test cannot otherwise make.
+// - "no-tmpfile": an unnamed file (O_TMPFILE) is refused, as on file systems
+//   that cannot make one.
+// - "kill-at-fsync": the process is killed when it first syncs a file, as if
+//   ended in the middle of a save.
+// Without the variable every call goes on unchanged.
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+using OpenFunction = int (*)(const char*, int, ...);
+using OpenAtFunction = int (*)(int, const char*, int, ...);
+using FsyncFunction = int (*)(int);
+
+bool faultIs(std::string_view fault)
+{
+    const char* chosen = std::getenv("NOTEPAD_FAULT");
+    return chosen && fault == chosen;
+}
+
+bool refused(int flags)
+{
+    if ((flags & O_TMPFILE) != O_TMPFILE || !faultIs("no-tmpfile"))
+        return false;
+    errno = EOPNOTSUPP;
+    return true;
+}
+
+mode_t modeArgument(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int))
+                                                                 : 0;
+}
+
+} // namespace
+
+#define FORWARD_OPEN(name)                                                                         \
+    extern "C" int name(const char* path, int flags, ...)                                          \
+    {                                                                                              \
+        static const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, #name));          \
+        va_list arguments;                                                                         \
+        va_start(arguments, flags);                                                                \
+        const mode_t mode = modeArgument(flags, arguments);                                        \
+        va_end(arguments);                                                                         \
+        return refused(flags) ? -1 : real(path, flags, mode);                                      \
+    }
+
+#define FORWARD_OPENAT(name)                                                                       \
+    extern "C" int name(int dir, const char* path, int flags, ...)                                 \
+    {                                                                                              \
+        static const auto real = reinterpret_cast<OpenAtFunction>(dlsym(RTLD_NEXT, #name));        \
+        va_list arguments;                                                                         \
+        va_start(arguments, flags);                                                                \
+        const mode_t mode = modeArgument(flags, arguments);                                        \
+        va_end(arguments);                                                                         \
+        return refused(flags) ? -1 : real(dir, path, flags, mode);                                 \
+    }
+
+FORWARD_OPEN(open)
+FORWARD_OPEN(open64)
+FORWARD_OPENAT(openat)
+FORWARD_OPENAT(openat64)
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = reinterpret_cast<FsyncFunction>(dlsym(RTLD_NEXT, "fsync"));
+    if (faultIs("kill-at-fsync"))
+        ::raise(SIGKILL);
+    return real(fd);
+}
