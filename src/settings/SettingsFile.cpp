@@ -225,8 +225,9 @@ constexpr char TemporaryLetters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t TemporarySuffixLength = 6;
 
-// How the file system says it makes no unnamed files: EOPNOTSUPP from the
-// file system (NFS, SMB), EISDIR from a kernel that knows no O_TMPFILE.
+// How the system says it makes no unnamed files: EOPNOTSUPP from a file
+// system without them (NFS, SMB), EISDIR from a kernel that knows no
+// O_TMPFILE, EINVAL from a file system that takes the flag for an unknown one.
 bool RefusesUnnamedFiles(int errnoValue)
 {
     return errnoValue == EOPNOTSUPP || errnoValue == EISDIR || errnoValue == EINVAL;
@@ -238,7 +239,11 @@ bool RefusesUnnamedFiles(int errnoValue)
 // systems refuse locks. The content goes to an unnamed file (O_TMPFILE), which
 // gets a name only once it is complete and synced, just before the rename;
 // where the file system makes no unnamed files, to a temporary file named from
-// the start. A temporary file is removed on every failure.
+// the start. A temporary file is removed on every failure. A writer killed
+// between the name and the rename leaves the whole new file under that name;
+// one killed while it writes a named temporary file leaves the start of it.
+// Nothing removes such files: without a lock, a save under way beside this
+// one would look the same.
 class Replacement {
 public:
     explicit Replacement(const Text& target) : prefix_(platform::DirectoryPart(target)), file_(-1)
