@@ -7,13 +7,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <string_view>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -79,8 +78,6 @@ public:
             ::close(fd_);
         fd_ = fd;
     }
-
-    int Release() { return std::exchange(fd_, -1); }
 
     void Close()
     {
@@ -228,70 +225,51 @@ constexpr char TemporaryLetters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t TemporarySuffixLength = 6;
 
-bool IsTemporaryName(std::string_view name, std::string_view prefix)
+// How the system says it makes no unnamed files: EOPNOTSUPP from a file
+// system without them (NFS, SMB), EISDIR from a kernel that knows no
+// O_TMPFILE, EINVAL from a file system that takes the flag for an unknown one.
+bool RefusesUnnamedFiles(int errnoValue)
 {
-    if (name.size() != prefix.size() + TemporarySuffixLength || !name.starts_with(prefix))
-        return false;
-    name.remove_prefix(prefix.size());
-    return name.find_first_not_of(TemporaryLetters) == std::string_view::npos;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Removes the temporary files that writers killed part-way left in directory.
-// A writer holds a lock on its temporary file for as long as it writes, so a
-// file whose lock can be taken belongs to nobody. Whatever cannot be looked
-// at or removed stays; it never stops the save.
-void RemoveAbandonedTemporaries(const Text& directory, const Text& prefix)
-{
-    DIR* const folder = ::opendir(directory.c_str());
-    if (!folder)
-        return;
-    const int folderFd = ::dirfd(folder);
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string_view name = entry->d_name;
-        if (!IsTemporaryName(name, prefix))
-            continue;
-        struct stat before {};
-        // Only plain files are opened: opening a device may act on it.
-        if (::fstatat(folderFd, entry->d_name, &before, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(before.st_mode))
-            continue;
-        Descriptor stray(::openat(folderFd, entry->d_name,
-                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat opened {};
-        if (stray.Get() < 0 || ::fstat(stray.Get(), &opened) != 0 || !SameFile(before, opened) ||
-            ::flock(stray.Get(), LOCK_EX | LOCK_NB) != 0)
-            continue;
-        // Still under that name: another save may have removed it meanwhile.
-        struct stat now {};
-        if (::fstatat(folderFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-            SameFile(now, opened))
-            ::unlinkat(folderFd, entry->d_name, 0);
-    }
-    ::closedir(folder);
+    return errnoValue == EOPNOTSUPP || errnoValue == EISDIR || errnoValue == EINVAL;
 }
 
 // The new content of a settings file, written beside the old file and renamed
 // over it only once all of it is on the disk, so that a failure part-way (a
-// full disk) leaves the old file whole. The temporary file is removed unless
-// it has replaced the old one.
+// full disk) leaves the old file whole. Nothing is locked: network file
+// systems refuse locks. The content goes to an unnamed file (O_TMPFILE), which
+// gets a name only once it is complete and synced, just before the rename;
+// where the file system makes no unnamed files, to a temporary file named from
+// the start. A temporary file is removed on every failure. A writer killed
+// between the name and the rename leaves the whole new file under that name;
+// one killed while it writes a named temporary file leaves the start of it.
+// Nothing removes such files: without a lock, a save under way beside this
+// one would look the same.
 class Replacement {
 public:
-    explicit Replacement(const Text& target) : file_(-1)
+    explicit Replacement(const Text& target) : prefix_(platform::DirectoryPart(target)), file_(-1)
     {
-        const Text directory = platform::DirectoryPart(target);
+        folder_ = prefix_.empty() ? Text(".") : prefix_;
         // Appended piece by piece: GCC 12 at -O3 takes "." + text for an
         // overlapping copy and warns.
-        Text prefix = ".";
-        prefix.append(platform::NamePart(target).substr(0, MaxNameInTemporary)).append(".");
-        const Text folder = directory.empty() ? Text(".") : directory;
-        RefuseUnwritableDirectory(folder);
-        RemoveAbandonedTemporaries(folder, prefix);
-        Create(directory + prefix);
+        prefix_.append(".")
+            .append(platform::NamePart(target).substr(0, MaxNameInTemporary))
+            .append(".");
+        if (const int refusal = platform::CreateFileRefusal(folder_))
+            RaiseErrno(refusal);
+        // An unnamed file is given its name through /proc.
+        if (::access("/proc/self/fd", X_OK) == 0) {
+            file_.Reset(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+            if (file_.Get() >= 0)
+                return;
+            if (!RefusesUnnamedFiles(errno))
+                RaiseLastError();
+        }
+        // A new file gets the umask's permissions like any file the user makes.
+        Name([this](const Text& name) {
+            file_.Reset(
+                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+            return file_.Get() >= 0;
+        });
     }
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
@@ -302,13 +280,13 @@ public:
     }
 
     // The replacement keeps the old file's owner where the user may give it
-    // away (root) and its permission bits.
+    // away (root) and its permission bits, not set-user-ID and set-group-ID.
     void TakeOver(const struct stat& old)
     {
         if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
             ::fchown(file_.Get(), old.st_uid, old.st_gid) != 0 && errno != EPERM)
             RaiseLastError();
-        if (::fchmod(file_.Get(), old.st_mode & 07777) != 0)
+        if (::fchmod(file_.Get(), old.st_mode & 0777) != 0)
             RaiseLastError();
     }
 
@@ -324,25 +302,56 @@ public:
         buffered_ += line.size() + 2;
     }
 
-    // The lock is held until the new file stands under its final name: a save
-    // running beside this one would otherwise take the file for abandoned.
+    // The file is closed, and its errors seen, before it replaces the old one;
+    // the rename lasts once the folder is synced.
     void Commit(const Text& target)
     {
         Flush();
         if (::fsync(file_.Get()) != 0)
             RaiseLastError();
+        if (name_.empty()) {
+            const Text self = "/proc/self/fd/" + std::to_string(file_.Get());
+            Name([&self](const Text& name) {
+                return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(),
+                                AT_SYMLINK_FOLLOW) == 0;
+            });
+        }
         file_.Close();
         if (::rename(name_.c_str(), target.c_str()) != 0)
             RaiseLastError();
         committed_ = true;
-        lock_.Reset(-1);
+        SyncFolder();
     }
 
 private:
-    static void RefuseUnwritableDirectory(const Text& directory)
+    // Gives the file a fresh name beside the target: take makes the file
+    // under the name it is given and says whether it could, failing with
+    // EEXIST where the name is in use.
+    template <typename Take> void Name(Take&& take)
     {
-        if (const int refusal = platform::CreateFileRefusal(directory))
-            RaiseErrno(refusal);
+        std::mt19937 generator(std::random_device{}());
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof TemporaryLetters - 2);
+        for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
+            Text name = prefix_;
+            for (std::size_t i = 0; i < TemporarySuffixLength; ++i)
+                name.push_back(TemporaryLetters[pick(generator)]);
+            if (take(name)) {
+                name_ = std::move(name);
+                return;
+            }
+            if (errno != EEXIST)
+                RaiseLastError();
+        }
+        RaiseErrno(EEXIST);
+    }
+
+    // A folder that cannot be opened for reading is not synced; one whose
+    // file system cannot sync folders (EINVAL) neither.
+    void SyncFolder() const
+    {
+        Descriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.Get() >= 0 && ::fsync(folder.Get()) != 0 && errno != EINVAL)
+            RaiseLastError();
     }
 
     void Flush()
@@ -363,61 +372,10 @@ private:
         buffered_ = 0;
     }
 
-    // A fresh name with O_EXCL rather than mkstemp: created with 0666, the new
-    // file gets the umask's permissions like any file the user makes. The
-    // lock is taken on a second, read-only descriptor of the file, so that
-    // the written one can be closed, and its errors seen, before the rename.
-    // Should a save beside this one take the file for abandoned in the moment
-    // before the lock, another name is tried.
-    void Create(const Text& prefix)
-    {
-        std::mt19937 generator(std::random_device{}());
-        std::uniform_int_distribution<std::size_t> pick(0, sizeof TemporaryLetters - 2);
-        for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
-            Text name = prefix;
-            for (std::size_t i = 0; i < TemporarySuffixLength; ++i)
-                name.push_back(TemporaryLetters[pick(generator)]);
-            Descriptor file(
-                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-            if (file.Get() < 0) {
-                if (errno != EEXIST)
-                    RaiseLastError();
-                continue;
-            }
-            Descriptor lock(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-            if (lock.Get() < 0 && errno != ENOENT)
-                RaiseLastError();
-            if (lock.Get() < 0 || !IsLockedOnlyHere(file, lock, name))
-                continue;
-            file_.Reset(file.Release());
-            lock_.Reset(lock.Release());
-            name_ = std::move(name);
-            return;
-        }
-        RaiseErrno(EEXIST);
-    }
-
-    // Takes the lock on the file just made; false when another save has
-    // taken the file for abandoned meanwhile.
-    static bool IsLockedOnlyHere(const Descriptor& file, const Descriptor& lock, const Text& name)
-    {
-        if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK)
-                RaiseLastError();
-            return false;
-        }
-        struct stat made {};
-        if (::fstat(file.Get(), &made) != 0)
-            RaiseLastError();
-        struct stat locked {};
-        struct stat named {};
-        return ::fstat(lock.Get(), &locked) == 0 && SameFile(made, locked) &&
-               ::lstat(name.c_str(), &named) == 0 && SameFile(made, named);
-    }
-
+    Text prefix_;
+    Text folder_;
     Text name_;
     Descriptor file_;
-    Descriptor lock_{-1};
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(WriteChunk);
     std::size_t buffered_ = 0;
     bool committed_ = false;

@@ -15,8 +15,9 @@ platform::Text ReadSetting(const platform::Text& path, const platform::Text& key
 
 // Replaces every line holding key by key + value, or appends that line when
 // none holds it, and writes the file back whole. If that fails part-way, the
-// old file stays as it was. The new content goes to a temporary file beside
-// it (".name.XXXXXX"), locked while it is written; such files that a killed
-// writer left, and nobody holds, are removed.
+// old file stays as it was. The new content goes to a file beside it that has
+// no name until it is complete (or, where the file system makes no unnamed
+// files, one named ".name.XXXXXX" from the start), which is then renamed over
+// the old file. Nothing is locked.
 void WriteSetting(const platform::Text& path, const platform::Text& key,
                   const platform::Text& value);

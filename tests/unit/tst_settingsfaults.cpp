@@ -1,4 +1,5 @@
 #include "FileSnapshot.h"
+#include "NetworkHome.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -19,7 +20,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <sched.h>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -43,8 +43,7 @@ Q_DECLARE_METATYPE(Fault)
 
 // What lies beside the settings file under a name like a temporary file's.
 enum class Planted {
-    File,      // a plain file nobody holds
-    HeldFile,  // a plain file a live writer holds locked
+    File,      // a plain file
     Directory, // a directory
     Link,      // a symbolic link to a file elsewhere
     Fifo,      // a FIFO, which opening could block on
@@ -126,6 +125,7 @@ private slots:
     // own, so that nothing stays mounted however the program ends.
     void initTestCase()
     {
+        QVERIFY(NetworkHomeInEffect());
         privateMounts_ = ::unshare(CLONE_NEWNS) == 0 &&
                          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         if (!privateMounts_)
@@ -264,9 +264,12 @@ private slots:
     }
 
     // A writer killed at any point of a save leaves the old file or the new
-    // one, whole. What it can leave besides is the one temporary file of the
-    // save it was making, which the next save removes: each writer's first
-    // save clears what the writer killed before it left.
+    // one, whole. What it can leave besides is the file of the save it was
+    // making under a temporary name, which nothing removes: with unnamed files
+    // only when killed between giving the complete file its name and the
+    // rename, so that it holds a whole content; where the file system makes no
+    // unnamed files, when killed at any point while it wrote, so that it holds
+    // the start of one.
     void killedWriterLeavesOldOrNewFile()
     {
         const QString path = box_ + "/fulgomet.ini";
@@ -288,8 +291,9 @@ private slots:
         QCOMPARE(FileBytes(path), contentA);
 
         const QRegularExpression temporaryName(R"(^\.fulgomet\.ini\.[A-Za-z0-9]{6}$)");
+        const bool unnamedFiles = UnnamedFilesIn(box_);
         QRandomGenerator random(20261222);
-        int leftTemporary = 0;
+        QStringList left{"fulgomet.ini"};
         int endedAsA = 0, endedAsB = 0;
         constexpr int Kills = 300;
         for (int kill = 0; kill < Kills; ++kill) {
@@ -330,69 +334,53 @@ private slots:
             (content == contentA ? endedAsA : endedAsB)++;
 
             QStringList entries = Entries(box_);
-            entries.removeOne("fulgomet.ini");
+            for (const QString& name : left)
+                entries.removeOne(name);
             QVERIFY2(entries.size() <= 1, qPrintable(entries.join(' ')));
             for (const QString& name : entries) {
                 QVERIFY2(temporaryName.match(name).hasMatch(), qPrintable(name));
-                // What it holds is the start of one of the two contents.
                 const QByteArray partial = FileBytes(box_ + "/" + name);
-                QVERIFY2(contentA.startsWith(partial) || contentB.startsWith(partial),
-                         qPrintable(name));
-                ++leftTemporary;
+                if (unnamedFiles)
+                    QVERIFY2(partial == contentA || partial == contentB, qPrintable(name));
+                else
+                    QVERIFY2(contentA.startsWith(partial) || contentB.startsWith(partial),
+                             qPrintable(name));
+                left << name;
             }
         }
-        qInfo("%d kills: %d left the one content, %d the other, %d left a temporary file", Kills,
-              endedAsA, endedAsB, leftTemporary);
+        qInfo("%d kills, %s: %d left the one content, %d the other, %lld left a temporary file",
+              Kills, unnamedFiles ? "unnamed files" : "named temporary files", endedAsA, endedAsB,
+              left.size() - 1);
         QVERIFY(endedAsA > 0 && endedAsB > 0);
 
         WriteSetting(nativePath, TopKey, "999");
         QCOMPARE(FileBytes(path), ContentWithTop(filler, '9'));
-        QCOMPARE(Entries(box_), QStringList{"fulgomet.ini"});
+        left.sort();
+        QCOMPARE(Entries(box_), left);
     }
 
-    void abandonedTemporaries_data()
+    void othersLeftAlone_data()
     {
-        QTest::addColumn<QString>("name");
         QTest::addColumn<Planted>("planted");
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("left by a killed writer") << ".fulgomet.ini.Ab3dE9" << Planted::File << true;
-        QTest::newRow("held by a live writer")
-            << ".fulgomet.ini.Ab3dE9" << Planted::HeldFile << false;
-        QTest::newRow("five letters") << ".fulgomet.ini.Ab3dE" << Planted::File << false;
-        QTest::newRow("seven letters") << ".fulgomet.ini.Ab3dE9x" << Planted::File << false;
-        QTest::newRow("not a letter") << ".fulgomet.ini.Ab3-E9" << Planted::File << false;
-        QTest::newRow("no leading dot") << "fulgomet.ini.Ab3dE9" << Planted::File << false;
-        QTest::newRow("another file's") << ".other.ini.Ab3dE9" << Planted::File << false;
-        QTest::newRow("a directory") << ".fulgomet.ini.Ab3dE9" << Planted::Directory << false;
-        QTest::newRow("a link") << ".fulgomet.ini.Ab3dE9" << Planted::Link << false;
-        QTest::newRow("a FIFO") << ".fulgomet.ini.Ab3dE9" << Planted::Fifo << false;
+        QTest::newRow("a killed writer's file") << Planted::File;
+        QTest::newRow("a directory") << Planted::Directory;
+        QTest::newRow("a link") << Planted::Link;
+        QTest::newRow("a FIFO") << Planted::Fifo;
     }
 
-    // A save removes the temporary files nobody holds, and nothing else.
-    void abandonedTemporaries()
+    // What lies beside the file, even under a temporary file's name, may be a
+    // save's that is under way, since nothing is locked: a save touches none.
+    void othersLeftAlone()
     {
-        QFETCH(QString, name);
         QFETCH(Planted, planted);
-        QFETCH(bool, removed);
         const QString path = box_ + "/fulgomet.ini";
         QVERIFY(PutFile(path, OldFile));
-        const QString stray = box_ + "/" + name;
+        const QString stray = box_ + "/.fulgomet.ini.Ab3dE9";
         const QString elsewhere = dir_->filePath("elsewhere");
         QVERIFY(PutFile(elsewhere, "kept"));
-        int held = -1;
-        const auto release = qScopeGuard([&held] {
-            if (held >= 0)
-                ::close(held);
-        });
         switch (planted) {
         case Planted::File:
             QVERIFY(PutFile(stray, "partial"));
-            break;
-        case Planted::HeldFile:
-            QVERIFY(PutFile(stray, "partial"));
-            held = ::open(Native(stray).constData(), O_RDONLY | O_CLOEXEC);
-            QVERIFY(held >= 0);
-            QCOMPARE(::flock(held, LOCK_EX), 0);
             break;
         case Planted::Directory:
             QVERIFY(QDir().mkdir(stray));
@@ -407,18 +395,29 @@ private slots:
 
         QVERIFY(SaveTop(path, "321").empty());
         QCOMPARE(FileBytes(path), NewFile);
-        const QStringList expected =
-            removed ? QStringList{"fulgomet.ini"} : QStringList{name, "fulgomet.ini"};
-        QStringList entries = Entries(box_);
-        entries.sort();
-        QStringList sortedExpected = expected;
-        sortedExpected.sort();
-        QCOMPARE(entries, sortedExpected);
+        QCOMPARE(Entries(box_), (QStringList{".fulgomet.ini.Ab3dE9", "fulgomet.ini"}));
+        if (planted == Planted::File)
+            QCOMPARE(FileBytes(stray), QByteArray("partial"));
         QCOMPARE(FileBytes(elsewhere), QByteArray("kept"));
     }
 
-    // Writers saving side by side take none of each other's temporary files
-    // for abandoned: every save goes through, and none is left behind.
+    // Without /proc an unnamed file could never be given its name: the save
+    // writes a named temporary file instead.
+    void withoutProc()
+    {
+        if (!privateMounts_)
+            QSKIP("needs a mount namespace of its own");
+        const QString path = box_ + "/fulgomet.ini";
+        QVERIFY(PutFile(path, OldFile));
+        QCOMPARE(::mount("tmpfs", "/proc", "tmpfs", MS_NOSUID | MS_NODEV, "size=16k"), 0);
+        const auto unmount = qScopeGuard([] { ::umount2("/proc", MNT_DETACH); });
+        QVERIFY(SaveTop(path, "321").empty());
+        QCOMPARE(FileBytes(path), NewFile);
+        QCOMPARE(Entries(box_), QStringList{"fulgomet.ini"});
+    }
+
+    // Writers saving side by side: every save goes through, and none leaves
+    // a file behind.
     void writersSideBySide()
     {
         const QString path = box_ + "/fulgomet.ini";

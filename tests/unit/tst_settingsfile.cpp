@@ -1,4 +1,5 @@
 #include "FileSnapshot.h"
+#include "NetworkHome.h"
 #include "platform/Errors.h"
 #include "settings/SettingsFile.h"
 
@@ -95,6 +96,8 @@ class TestSettingsFile : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(NetworkHomeInEffect()); }
+
     void init()
     {
         dir_ = std::make_unique<QTemporaryDir>();
@@ -278,14 +281,19 @@ private slots:
     void rewriteKeepsMode_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::newRow("owner only") << 0600;
-        QTest::newRow("group writable") << 0660;
-        QTest::newRow("others write, group does not") << 0606;
+        QTest::addColumn<int>("kept");
+        QTest::newRow("owner only") << 0600 << 0600;
+        QTest::newRow("group writable") << 0660 << 0660;
+        QTest::newRow("others write, group does not") << 0606 << 0606;
+        // Only the permission bits pass to the new file.
+        QTest::newRow("set-user-ID and set-group-ID") << 06750 << 0750;
+        QTest::newRow("sticky") << 01644 << 0644;
     }
 
     void rewriteKeepsMode()
     {
         QFETCH(int, mode);
+        QFETCH(int, kept);
         // A umask that would show if the replacement took a new file's mode.
         const mode_t oldMask = ::umask(077);
         const auto restore = qScopeGuard([oldMask] { ::umask(oldMask); });
@@ -293,7 +301,7 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(path_).constData(), mode_t(mode)), 0);
         QCOMPARE(WriteOutcome(path_, "k=", "2"), NoError);
         QCOMPARE(FileBytes(path_), QByteArray("k=2\r\n"));
-        QCOMPARE(Mode(path_), mode);
+        QCOMPARE(Mode(path_), kept);
     }
 
     void refused_data()
