@@ -235,6 +235,12 @@ void TAboutBox::OKButtonClick()
 
 void TAboutBox::showEvent(QShowEvent* event)
 {
+    // A restore from minimized is not a new showing: the percentage, the
+    // place and the focus stay as they were.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     // Centred at its first showing only, frame and title bar included;
     // afterwards it reopens where it was.
     if (!shownBefore_) {
