@@ -147,6 +147,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     platform::UseDesignFonts();
+    platform::TakeHeldKeysAsOnePress();
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("??"));
     setFixedSize(BoxWidth, BoxHeight);
