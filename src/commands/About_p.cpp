@@ -147,6 +147,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     platform::UseDesignFonts();
+    platform::TakeHeldKeysAsOnePress();
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("??"));
     setFixedSize(BoxWidth, BoxHeight);
@@ -235,6 +236,12 @@ void TAboutBox::OKButtonClick()
 
 void TAboutBox::showEvent(QShowEvent* event)
 {
+    // A restore from minimized is not a new showing: the percentage, the
+    // place and the focus stay as they were.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     // Centred at its first showing only, frame and title bar included;
     // afterwards it reopens where it was.
     if (!shownBefore_) {

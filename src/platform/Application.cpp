@@ -96,7 +96,10 @@ Text DefaultTitle(const Path& executablePath)
     Text name = PathToText(file.substr(0, file.rfind('.')));
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
-        name[i] = char(i == 0 ? QChar::toUpper(c) : QChar::toLower(c));
+        const char32_t changed = i == 0 ? QChar::toUpper(c) : QChar::toLower(c);
+        // A letter whose upper case is not Latin-1 (ÿ, µ) stays as it is.
+        if (changed <= 0xFF)
+            name[i] = char(changed);
     }
     return name;
 }

@@ -2,6 +2,9 @@
 
 #include "Text.h"
 
+#include <QtGlobal>
+#include <functional>
+
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -28,5 +31,16 @@ void SetFontPoints(QWidget& control, int points);
 Text FontName(const QWidget& control);
 void SetFontName(QWidget& control, const Text& name);
 void SetFontBoldOnly(QWidget& control);
+
+// A key that chooses a button (Space, Enter), held down, is one press: its
+// repeats reach no button. X11 repeats a held key as a release and a press of
+// the same time, which Qt marks as a repeat only when it finds the press
+// already queued behind the release; a pair it misses is taken here for what
+// it is: a release while the key is still down is none, and a press of the
+// same time as the release before it is none either. Set up once for the
+// application.
+void TakeHeldKeysAsOnePress();
+// Whether the key of that native scan code is down now; tests replace it.
+void SetKeyDownSource(std::function<bool(quint32 nativeScanCode)> source);
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -17,6 +18,20 @@ bool ChooseDisplayServer(const char* programName)
                      "neither DISPLAY nor WAYLAND_DISPLAY is set\n",
                      programName);
         return false;
+    }
+    // With no Wayland to fall back on, Qt aborts when the X display cannot
+    // be opened; find that out first.
+    if (!wayland) {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const bool opened = !xcb_connection_has_error(connection);
+        xcb_disconnect(connection);
+        if (!opened) {
+            std::fprintf(stderr,
+                         "%s: no display to open the window on: the X display \"%s\" named by "
+                         "DISPLAY cannot be opened, and WAYLAND_DISPLAY is not set\n",
+                         programName, qgetenv("DISPLAY").constData());
+            return false;
+        }
     }
     // Qt takes the next one in the list when the first cannot be opened.
     qputenv("QT_QPA_PLATFORM", x11 && wayland ? "xcb;wayland" : x11 ? "xcb" : "wayland");

@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "Application.h"
+#include "Controls.h"
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "WindowHints.h"
@@ -72,6 +73,7 @@ Form::Form(QWidget* parent)
 {
     UseDesignFonts();
     AnnounceFormsAsWindows();
+    TakeHeldKeysAsOnePress();
     menuBar_->setNativeMenuBar(false);
     KeepEmptyTitleEmpty(*this);
     if (!MainWindow())

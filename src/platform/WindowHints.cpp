@@ -204,4 +204,14 @@ QMargins FrameMargins(QWidget& window)
     return known;
 }
 
+bool KeyDownAtServer(quint32 keycode)
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection || keycode > 255)
+        return false;
+    const ReplyPtr<xcb_query_keymap_reply_t> keymap(
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
+    return keymap && (keymap->keys[keycode / 8] & (1 << (keycode % 8)));
+}
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -22,5 +23,9 @@ void MakeModalBox(QWidget& box);
 // The frame round a window, also before the window manager first shows it: as
 // the window manager answers when asked, else as Qt knows it.
 QMargins FrameMargins(QWidget& window);
+
+// Whether the key of that X keycode is down at the X server now; false on
+// other display servers.
+bool KeyDownAtServer(quint32 keycode);
 
 } // namespace platform

@@ -3,7 +3,8 @@
 # one, on a Wayland desktop too (XWayland); under Wayland alone (a headless
 # weston) the window says which desktop entry it belongs to, and closing keeps
 # the stored position and saves only the client size; with no display at all,
-# one line on standard error and exit status 1.
+# or an X display where no server runs and no Wayland, one line on standard
+# error and exit status 1.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 trap cleanup_at_exit EXIT
@@ -16,8 +17,12 @@ chmod 700 "$runtime"
 CLEANUP_DIRS+=("$dir" "$work" "$runtime")
 ini="$dir/fulgomet.ini"
 
-# --- No display: unset or empty, both are missing.
-for row in "both unset|-u DISPLAY -u WAYLAND_DISPLAY" "both empty|DISPLAY= WAYLAND_DISPLAY="; do
+# --- No display: unset or empty, both are missing; or an X display where no
+# server runs, and no Wayland.
+free=1000
+while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+for row in "both unset|-u DISPLAY -u WAYLAND_DISPLAY" "both empty|DISPLAY= WAYLAND_DISPLAY=" \
+    "no X server at DISPLAY|-u WAYLAND_DISPLAY DISPLAY=:$free"; do
     name=${row%%|*}
     read -ra settings <<<"${row#*|}"
     rc=0

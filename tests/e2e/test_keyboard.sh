@@ -1,7 +1,7 @@
 #!/bin/bash
 # The measurement button from the keyboard: Enter and keypad Enter choose it
 # while it has the focus and do nothing in an edit; last distances past the
-# range of a double still compare.
+# range of a double still compare; a held key is one press.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 trap cleanup_at_exit EXIT
@@ -67,5 +67,27 @@ direction=$(read_edit 4)
 [ "$direction" = " Away" ] || fail "against 1e-400 a distance of $(read_edit 2) is '$direction'"
 no_message_box
 echo "against 1e-400 a distance of$(read_edit 2) is '$direction'"
+
+# A held key is one press, with the pointer resting on the button and its hint
+# shown. Space resets once (twice would start the stopwatch); Enter starts once
+# (its repeats would run through whole measurements, filing new distances).
+hold() {
+    xdotool keydown "$1"
+    sleep 3
+    xdotool keyup "$1"
+}
+last=$(read_edit 2)
+xdotool mousemove --window "$APP_WINDOW" 184 190
+wait_until 5 popup_shown || fail "the button's hint did not show"
+hold space
+wait_until 5 test "$(read_edit 2)" = " 0" || fail "after Space held the distance reads '$(read_edit 2)'"
+! elapsed_counts || fail "after Space held the stopwatch counts"
+[ "$(read_edit 3)" = "$last" ] || fail "after Space held the last distance reads '$(read_edit 3)'"
+xdotool mousemove --window "$APP_WINDOW" 184 190
+hold Return
+wait_until 10 elapsed_counts || fail "after Enter held the stopwatch does not count"
+[ "$(read_edit 3)" = "$last" ] || fail "after Enter held the last distance reads '$(read_edit 3)'"
+no_message_box
+echo "Space held reset once, Enter held started once: last distance '$last' kept"
 
 close_window

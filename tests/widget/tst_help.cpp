@@ -175,6 +175,14 @@ private slots:
             f.aboutBox.activateWindow();
             QTest::qWait(20);
             QCOMPARE(f.aboutBox.Label4->text(), "7%");
+            // Minimized and restored: still the same showing, focus kept.
+            f.aboutBox.Email_Button->setFocus();
+            f.aboutBox.showMinimized();
+            QTRY_VERIFY(f.aboutBox.isMinimized());
+            f.aboutBox.showNormal();
+            QTRY_VERIFY(!f.aboutBox.isMinimized());
+            QCOMPARE(f.aboutBox.Label4->text(), "7%");
+            QCOMPARE(f.aboutBox.focusWidget(), f.aboutBox.Email_Button);
         });
         WhileAboutBoxOpen(f, [&] { QCOMPARE(f.aboutBox.Label4->text(), "100%"); });
         platform::SetFreeResourcesSource({});

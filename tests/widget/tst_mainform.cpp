@@ -371,6 +371,12 @@ private slots:
                                          << "Émile";
         QTest::newRow("outside Latin-1") << "/Загрузки/гроза"
                                          << "?????";
+        QTest::newRow("upper case outside Latin-1: y diaeresis") << "/opt/ÿwatch"
+                                                                 << "ÿwatch";
+        QTest::newRow("upper case outside Latin-1: micro sign") << "/opt/µwatch"
+                                                                << "µwatch";
+        QTest::newRow("sharp s") << "/opt/ßwatch"
+                                 << "ßwatch";
     }
 
     void defaultTitleComesFromTheExecutable()

@@ -1,5 +1,7 @@
 #include "MainFormFixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -192,6 +194,64 @@ private slots:
         QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(button->text(), "&Reset for Next Lighting Measurement");
         QCOMPARE(f.form.Control_Label->text(), "STOP");
+    }
+
+    // A key held on the focused button, as X11 delivers it: the server repeats
+    // it as a release and a press of the same time, which Qt marks as a
+    // repeat only when it finds the press already queued behind the release.
+    void heldKeyIsOnePress_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("letGoAtMissedRepeat");
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::newRow("Space held") << int(Qt::Key_Space) << false << QList<int>{0, 0, 0, 0, 1};
+        QTest::newRow("Enter held") << int(Qt::Key_Return) << false << QList<int>{1, 1, 1, 1, 1};
+        QTest::newRow("Space let go as a repeat came")
+            << int(Qt::Key_Space) << true << QList<int>{0, 0, 1, 1};
+        QTest::newRow("Enter let go as a repeat came")
+            << int(Qt::Key_Return) << true << QList<int>{1, 1, 1, 1};
+    }
+
+    void heldKeyIsOnePress()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, letGoAtMissedRepeat);
+        QFETCH(QList<int>, clicks);
+        constexpr quint32 scanCode = 65;
+        bool down = false;
+        platform::SetKeyDownSource([&](quint32 code) { return down && code == scanCode; });
+        MainFormFixture f;
+        f.form.ShowForm();
+        QPushButton* button = f.form.Start_Stop_Resume_Button;
+        button->setFocus();
+        int clicked = 0;
+        connect(button, &QPushButton::clicked, [&] { ++clicked; });
+        const auto send = [&](QEvent::Type type, bool repeat, quint64 time) {
+            QKeyEvent event(type, key, Qt::NoModifier, scanCode, 0, 0, QString(), repeat);
+            event.setTimestamp(time);
+            QApplication::sendEvent(button, &event);
+        };
+        QList<int> seen;
+        down = true;
+        send(QEvent::KeyPress, false, 1000);
+        seen << clicked;
+        send(QEvent::KeyRelease, true, 1660);
+        send(QEvent::KeyPress, true, 1660);
+        seen << clicked;
+        down = !letGoAtMissedRepeat;
+        send(QEvent::KeyRelease, false, 1700);
+        send(QEvent::KeyPress, false, 1700);
+        seen << clicked;
+        if (down) {
+            send(QEvent::KeyRelease, true, 1740);
+            send(QEvent::KeyPress, true, 1740);
+            seen << clicked;
+        }
+        down = false;
+        send(QEvent::KeyRelease, false, 2000);
+        seen << clicked;
+        platform::SetKeyDownSource({});
+        QCOMPARE(seen, clicks);
     }
 
     void enterInAnEditDoesNothing_data()
