@@ -4,12 +4,28 @@
 #include "WindowHints.h"
 
 #include <QMessageBox>
-#include <cstdio>
+#include <cerrno>
+#include <unistd.h>
 
 namespace platform {
 namespace {
 
 bool toStandardError = false;
+
+// Standard error may be closed (its terminal gone at logout): the message is
+// then lost, and whatever comes after it still runs.
+void WriteToStandardError(const QByteArray& line)
+{
+    for (qsizetype done = 0; done < line.size();) {
+        const ssize_t written =
+            ::write(STDERR_FILENO, line.constData() + done, std::size_t(line.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        done += written;
+    }
+}
 
 MessageObserver& Observer()
 {
@@ -25,7 +41,7 @@ void Show(MessageKind kind, const Text& text)
         return;
     }
     if (toStandardError) {
-        std::fprintf(stderr, "%s\n", ToQString(message.text).toLocal8Bit().constData());
+        WriteToStandardError(ToQString(message.text).toLocal8Bit() + '\n');
         return;
     }
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information,

@@ -10,8 +10,8 @@ class QMenuBar;
 namespace platform {
 
 // Catches SIGTERM, SIGHUP and SIGINT for the window that watches the session's
-// end. Called first thing in main, so that a termination during start-up ends
-// the program as well.
+// end, and ignores SIGPIPE. Called first thing in main, so that a termination
+// during start-up ends the program as well.
 void CatchTerminationSignals();
 
 enum class ComponentKind {

@@ -21,11 +21,17 @@ saved=$'window_top_posn=150\r\nwindow_left_posn=250\r\nwindow_ClientWidth=400\r\
 bad_left=$'window_top_posn=$96\r\nwindow_left_posn=abc\r\nwindow_ClientWidth= 400\r\nwindow_ClientHeight=$12C\r\n'
 saved_after_bad_left=$'window_top_posn=150\r\nwindow_left_posn=212\r\nwindow_ClientWidth=366\r\nwindow_ClientHeight=267\r\n'
 
-# launch DIR [ENV...]: starts the program with its standard error in $work/stderr.
+# launch DIR [ENV...]: starts the program with its standard error in
+# $work/stderr, or, while $reader holds the FIFO $work/closed open, in that
+# FIFO.
 launch() {
     local dir=$1
     shift
-    env "$@" "$dir/brontavi" 2>"$work/stderr" &
+    if [ -n "${reader:-}" ]; then
+        env "$@" "$dir/brontavi" 2>"$work/closed" {reader}>&- &
+    else
+        env "$@" "$dir/brontavi" 2>"$work/stderr" &
+    fi
     APP_PID=$!
 }
 
@@ -135,3 +141,24 @@ for state in running about_box information_box open_menu startup_error failed_sa
         echo "$row: ended with 0 after $took_ms ms, settings file as expected"
     done
 done
+
+# Standard error closed, as when the terminal the program was started from
+# goes at logout: the failed save's message is lost, and the program still
+# ends with 0 instead of being killed by SIGPIPE.
+row="failed_save, standard error closed, SIGHUP"
+dir=$(install_copy)
+CLEANUP_DIRS+=("$dir")
+ini="$dir/fulgomet.ini"
+printf '%s' "$stored" >"$ini"
+mkfifo "$work/closed"
+exec {reader}<>"$work/closed"
+enter_failed_save
+exec {reader}>&-
+reader=""
+kill -HUP "$APP_PID"
+wait_until 2 ended "$APP_PID" || fail "$row: still running 2 s after the signal"
+rc=0
+wait "$APP_PID" || rc=$?
+[ "$rc" -eq 0 ] || fail "$row: exit code $rc"
+cmp -s "$ini" <(expected_file failed_save) || fail "$row: the settings file holds $(cat -A "$ini")"
+echo "$row: ended with 0, settings file as expected"
