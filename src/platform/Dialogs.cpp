@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-bool toStandardError = false;
+bool messagesToStandardError = false;
 
 // Standard error may be closed (its terminal gone at logout): the message is
 // then lost, and whatever comes after it still runs.
@@ -40,7 +40,7 @@ void Show(MessageKind kind, const Text& text)
         observer(message);
         return;
     }
-    if (toStandardError) {
+    if (messagesToStandardError) {
         WriteToStandardError(ToQString(message.text).toLocal8Bit() + '\n');
         return;
     }
@@ -64,9 +64,14 @@ void ShowErrorReport(const Text& message)
     Show(MessageKind::Error, message + ".");
 }
 
-void SendMessagesToStandardError()
+void SendMessagesToStandardError(bool toStandardError)
 {
-    toStandardError = true;
+    messagesToStandardError = toStandardError;
+}
+
+bool MessagesGoToStandardError()
+{
+    return messagesToStandardError;
 }
 
 void ObserveMessages(MessageObserver observer)

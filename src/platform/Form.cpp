@@ -162,7 +162,9 @@ void Form::ShowForm()
 
 void Form::WatchSessionEnd()
 {
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveForSessionManager(); });
+    // The session manager's Die reaches the application as a quit.
+    qApp->installEventFilter(this);
     CatchTerminationSignals();
     if (terminationPipe[0] < 0)
         return;
@@ -173,6 +175,29 @@ void Form::WatchSessionEnd()
         }
         EndSession();
     });
+}
+
+void Form::SaveForSessionManager()
+{
+    if (!askAtSessionEnd_ || sessionEnded_)
+        return;
+    // The session manager waits for the save, and at a logout Qt holds the
+    // user's input back: a box would wait for a click that cannot come.
+    const bool toStandardError = MessagesGoToStandardError();
+    SendMessagesToStandardError();
+    const auto restore = qScopeGuard([&] { SendMessagesToStandardError(toStandardError); });
+    bool canClose = true;
+    Guarded([&] { FormCloseQuery(canClose); });
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    // Once the window has closed, a quit is this program's own ending.
+    if (watched == qApp && event->type() == QEvent::Quit && !closed_) {
+        EndSession();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form::EndSession()
@@ -242,6 +267,7 @@ void Form::closeEvent(QCloseEvent* event)
     }
     Guarded([this] { FormClose(); });
     event->accept();
+    closed_ = true;
     if (MainWindow() == this)
         QCoreApplication::quit();
 }
