@@ -20,7 +20,7 @@ build_packages="cmake g++ make qt6-base-dev libgl-dev libxcb1-dev"
 run_packages="qt6-qpa-plugins qt6-translations-l10n fonts-liberation fonts-dejavu-core"
 test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclang-rt-14-dev locales-all
     dpkg-dev file lintian desktop-file-utils appstream man-db weston qt6-wayland
-    dbus-daemon at-spi2-core python3-pyatspi tzdata clang-format"
+    dbus-daemon at-spi2-core python3-pyatspi tzdata clang-format libsm-dev"
 
 wanted="$build_packages $run_packages"
 [ "$mode" = test ] && wanted="$wanted $test_packages"

@@ -27,7 +27,7 @@ TickTrace::~TickTrace()
 {
     if (path_.empty())
         return;
-    if (std::FILE* file = std::fopen(path_.c_str(), "w")) {
+    if (std::FILE* file = std::fopen(path_.c_str(), "we")) {
         for (const Entry& e : entries_)
             std::fprintf(file, "%lld %lld %.6f %lld\n", static_cast<long long>(e.bootNanoseconds),
                          static_cast<long long>(e.realNanoseconds), e.value,

@@ -4,12 +4,28 @@
 #include "WindowHints.h"
 
 #include <QMessageBox>
-#include <cstdio>
+#include <cerrno>
+#include <unistd.h>
 
 namespace platform {
 namespace {
 
-bool toStandardError = false;
+bool messagesToStandardError = false;
+
+// Standard error may be closed (its terminal gone at logout): the message is
+// then lost, and whatever comes after it still runs.
+void WriteToStandardError(const QByteArray& line)
+{
+    for (qsizetype done = 0; done < line.size();) {
+        const ssize_t written =
+            ::write(STDERR_FILENO, line.constData() + done, std::size_t(line.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        done += written;
+    }
+}
 
 MessageObserver& Observer()
 {
@@ -24,8 +40,8 @@ void Show(MessageKind kind, const Text& text)
         observer(message);
         return;
     }
-    if (toStandardError) {
-        std::fprintf(stderr, "%s\n", ToQString(message.text).toLocal8Bit().constData());
+    if (messagesToStandardError) {
+        WriteToStandardError(ToQString(message.text).toLocal8Bit() + '\n');
         return;
     }
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information,
@@ -48,9 +64,14 @@ void ShowErrorReport(const Text& message)
     Show(MessageKind::Error, message + ".");
 }
 
-void SendMessagesToStandardError()
+void SendMessagesToStandardError(bool toStandardError)
 {
-    toStandardError = true;
+    messagesToStandardError = toStandardError;
+}
+
+bool MessagesGoToStandardError()
+{
+    return messagesToStandardError;
 }
 
 void ObserveMessages(MessageObserver observer)

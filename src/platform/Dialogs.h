@@ -21,9 +21,11 @@ void ShowInformation(const Text& text);
 // ".", captioned with the application title at this moment.
 void ShowErrorReport(const Text& message);
 
-// From now on every message goes to standard error instead of a box, since
-// nobody is left to press OK (the desktop session has ended).
-void SendMessagesToStandardError();
+// Whether messages go to standard error instead of a box: from the end of the
+// desktop session on, since nobody is left to press OK, and while a session
+// manager waits for the program's save.
+void SendMessagesToStandardError(bool toStandardError = true);
+bool MessagesGoToStandardError();
 
 // While an observer is set, messages go to it instead of a modal box.
 using MessageObserver = std::function<void(const ShownMessage&)>;

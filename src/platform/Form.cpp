@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,12 +26,15 @@ int terminationPipe[2] = {-1, -1};
 volatile std::sig_atomic_t terminationSignalled = 0;
 
 // A signal handler may only note the signal and write to a pipe; the event
-// loop does the rest.
+// loop does the rest. The code it interrupted may be about to read errno.
 void OnTerminationSignal(int)
 {
+    const int interruptedErrno = errno;
     terminationSignalled = 1;
     const char byte = 1;
+    // Should the pair be full, a byte that wakes the event loop is waiting.
     [[maybe_unused]] const auto written = ::write(terminationPipe[1], &byte, 1);
+    errno = interruptedErrno;
 }
 
 // Nobody is left to answer an open box or menu: each is closed, which also
@@ -52,7 +56,13 @@ void CloseBoxesAndMenus()
 
 void CatchTerminationSignals()
 {
-    if (terminationPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0)
+    // A standard error closed at logout makes a message written there fail,
+    // instead of ending the program before it has saved.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Non-blocking, so that the handler never waits; close-on-exec, so that
+    // no started program holds it.
+    if (terminationPipe[0] >= 0 ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, terminationPipe) != 0)
         return;
     struct sigaction action = {};
     action.sa_handler = OnTerminationSignal;
@@ -154,16 +164,42 @@ void Form::ShowForm()
 
 void Form::WatchSessionEnd()
 {
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveForSessionManager(); });
+    // The session manager's Die reaches the application as a quit.
+    qApp->installEventFilter(this);
     CatchTerminationSignals();
     if (terminationPipe[0] < 0)
         return;
     auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
-        char byte;
-        [[maybe_unused]] const auto read = ::read(terminationPipe[0], &byte, 1);
+        char bytes[64];
+        while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+        }
         EndSession();
     });
+}
+
+void Form::SaveForSessionManager()
+{
+    if (!askAtSessionEnd_ || sessionEnded_)
+        return;
+    // The session manager waits for the save, and at a logout Qt holds the
+    // user's input back: a box would wait for a click that cannot come.
+    const bool toStandardError = MessagesGoToStandardError();
+    SendMessagesToStandardError();
+    const auto restore = qScopeGuard([&] { SendMessagesToStandardError(toStandardError); });
+    bool canClose = true;
+    Guarded([&] { FormCloseQuery(canClose); });
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    // Once the window has closed, a quit is this program's own ending.
+    if (watched == qApp && event->type() == QEvent::Quit && !closed_) {
+        EndSession();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form::EndSession()
@@ -233,6 +269,7 @@ void Form::closeEvent(QCloseEvent* event)
     }
     Guarded([this] { FormClose(); });
     event->accept();
+    closed_ = true;
     if (MainWindow() == this)
         QCoreApplication::quit();
 }

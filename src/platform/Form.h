@@ -10,8 +10,8 @@ class QMenuBar;
 namespace platform {
 
 // Catches SIGTERM, SIGHUP and SIGINT for the window that watches the session's
-// end. Called first thing in main, so that a termination during start-up ends
-// the program as well.
+// end, and ignores SIGPIPE. Called first thing in main, so that a termination
+// during start-up ends the program as well.
 void CatchTerminationSignals();
 
 enum class ComponentKind {
@@ -66,13 +66,16 @@ public:
     // handler did not show it itself.
     void ShowForm();
 
-    // When the desktop session ends (the session manager asks, or the
+    // When the desktop session ends (the session manager says Die, or the
     // program is told to terminate with SIGTERM, SIGHUP or SIGINT) the window
     // is asked once whether it may close, every open box and menu is closed,
     // and the program ends without closing the window. Nobody is left to read
     // a message then: those of that question go to standard error. A window
     // whose show handler had not finished when the termination came is not
     // asked, since it may not hold its stored state yet.
+    // A session manager's save (a checkpoint, or the first step of a logout)
+    // asks the same question, with its messages on standard error too, and
+    // the program goes on running.
     void WatchSessionEnd();
     void EndSession();
     bool SessionEnded() const { return sessionEnded_; }
@@ -87,8 +90,10 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void SaveForSessionManager();
     void LayOutFrame();
     void Resized();
     int MenuBarHeight() const;
@@ -101,6 +106,8 @@ private:
     // its stored state and the session's end may ask it.
     bool askAtSessionEnd_ = false;
     bool sessionEnded_ = false;
+    // Closed by its own close, not by the session's end.
+    bool closed_ = false;
     QSize lastReportedSize_;
 };
 

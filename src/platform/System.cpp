@@ -2,15 +2,17 @@
 
 #include "Application.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sstream>
+#include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,24 +25,48 @@ std::function<unsigned()>& FreeResourcesOverride()
     return source;
 }
 
-bool IsProgram(const QFileInfo& file)
+bool IsProgram(const Path& path)
 {
-    return file.isFile() && file.isExecutable();
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
-// The file in folder whose name equals name, letter case ignored.
+Path InFolder(const Path& folder, const Path& name)
+{
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// A name is bytes of no known character set: only the letters A to Z have a
+// case that can be told from the bytes alone.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, {}, AsciiLower, AsciiLower);
+}
+
+// The program in folder whose name equals name, letter case ignored; of
+// several, the first in byte order, so that the choice never changes.
 Path FindInFolder(const Path& folder, const Path& name)
 {
-    const QDir directory(PathToQString(folder));
-    const QString wanted = PathToQString(name);
-    const QFileInfo exact(directory.filePath(wanted));
-    if (IsProgram(exact))
-        return PathFromQString(exact.absoluteFilePath());
-    const QFileInfoList entries = directory.entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo& entry : entries)
-        if (entry.fileName().compare(wanted, Qt::CaseInsensitive) == 0 && IsProgram(entry))
-            return PathFromQString(entry.absoluteFilePath());
-    return {};
+    if (const Path exact = InFolder(folder, name); IsProgram(exact))
+        return exact;
+    DIR* const directory = ::opendir(folder.c_str());
+    if (!directory)
+        return {};
+    Path found;
+    while (const dirent* entry = ::readdir(directory)) {
+        const Path candidate = InFolder(folder, entry->d_name);
+        if (SameNameIgnoringCase(entry->d_name, name) && (found.empty() || candidate < found) &&
+            IsProgram(candidate))
+            found = candidate;
+    }
+    ::closedir(directory);
+    return found;
 }
 
 // The folders a program name without a folder is looked for in. A relative
@@ -56,13 +82,95 @@ std::vector<Path> ProgramFolders()
     return folders;
 }
 
+// Between fork and exec only calls that are safe in a signal handler may be
+// made: the program's other threads may have held a lock at the fork.
+[[noreturn]] void ReportAndExit(int report, int error)
+{
+    [[maybe_unused]] const auto written = ::write(report, &error, sizeof error);
+    ::_exit(127);
+}
+
+// Runs in the child that becomes the started program: every signal at its
+// default and none blocked, no descriptor but 0, 1, 2 and report (which
+// closes at the exec), then the exec.
+[[noreturn]] void ExecStarted(char* const argv[], int report, rlim_t descriptorLimit)
+{
+    struct sigaction standard = {};
+    standard.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::sigaction(signal, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Moved to 3, so that everything above it can go in one call. Also
+    // descriptors this program inherited without close-on-exec go.
+    if (report != 3 && ::dup3(report, 3, O_CLOEXEC) != 3)
+        ReportAndExit(report, errno);
+    if (::close_range(4, ~0U, 0) != 0)
+        for (rlim_t fd = 4; fd < descriptorLimit; ++fd)
+            ::close(int(fd));
+    ::execv(argv[0], argv);
+    ReportAndExit(3, errno);
+}
+
+// Starts program with one argument or none, as a program on its own: in a
+// session of its own, not a child of this one (nobody waits for it), and from
+// the path's own bytes. Returns 0 once it runs, else the errno of the failure.
+int StartDetached(const Path& program, const Path* argument)
+{
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    if (argument)
+        argv.push_back(const_cast<char*>(argument->c_str()));
+    argv.push_back(nullptr);
+    struct rlimit limit {};
+    const rlim_t descriptorLimit =
+        ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? limit.rlim_cur
+                                                                                   : 1024;
+    // The exec closes the report's write end; before that, a failure is
+    // written into it.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return errno;
+    // No handler of this program's signals may run in the children.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        const pid_t started = ::fork();
+        if (started < 0)
+            ReportAndExit(report[1], errno);
+        if (started > 0)
+            ::_exit(0);
+        ExecStarted(argv.data(), report[1], descriptorLimit);
+    }
+    const int forkError = errno;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ::close(report[1]);
+    int error = child < 0 ? forkError : 0;
+    if (child > 0) {
+        ssize_t got;
+        while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        if (got != sizeof error)
+            error = 0;
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    ::close(report[0]);
+    return error;
+}
+
 } // namespace
 
 Path GetWindowsDirectory(std::size_t size)
 {
     Q_UNUSED(size);
     Path directory = qgetenv("WINDIR").toStdString();
-    if (directory.empty())
+    // A relative folder would be found from the current folder, as on $PATH.
+    if (!directory.starts_with('/'))
         directory = ExecutableDirectory() + "windows";
     while (directory.size() > 1 && directory.back() == '/')
         directory.pop_back();
@@ -100,7 +208,7 @@ Path FindProgram(const Path& name)
     if (name.empty())
         return {};
     if (name.find('/') != Path::npos)
-        return IsProgram(QFileInfo(PathToQString(name))) ? name : Path();
+        return IsProgram(name) ? name : Path();
     for (const Path& folder : ProgramFolders())
         if (Path found = FindInFolder(folder, name); !found.empty())
             return found;
@@ -115,10 +223,8 @@ int WinExec(const Path& commandLine, int showCommand)
     const Path program = FindProgram(commandLine.substr(0, blank));
     if (program.empty())
         return 2;
-    QStringList arguments;
-    if (blank != Path::npos)
-        arguments << PathToQString(commandLine.substr(blank + 1));
-    return QProcess::startDetached(PathToQString(program), arguments) ? 33 : 5;
+    const Path argument = blank == Path::npos ? Path() : commandLine.substr(blank + 1);
+    return StartDetached(program, blank == Path::npos ? nullptr : &argument) == 0 ? 33 : 5;
 }
 
 unsigned FreePercentFromMeminfo(const Text& meminfo)

@@ -9,7 +9,8 @@ namespace platform {
 inline constexpr int SW_SHOWNORMAL = 1;
 
 // The folder of the system's own programs, Notepad among them: $WINDIR when
-// set and not empty, else "windows" beside the executable. No trailing "/".
+// it names an absolute folder, else "windows" beside the executable (a
+// relative one would be found from the current folder). No trailing "/".
 // The whole folder is returned whatever size the caller's buffer has: a path
 // cut short would name another folder.
 Path GetWindowsDirectory(std::size_t size);
@@ -30,8 +31,11 @@ bool MayCreateFileIn(const Path& folder);
 // long. A name without a folder is looked for, letter case ignored, in the
 // Windows folder and then in the absolute folders of $PATH, never in the
 // current folder, so that nothing lying in the folder the program was started
-// from can run instead. The program runs on its own; nothing goes through a
-// shell. Returns 32 or more once started, a small error code otherwise (2: not
+// from can run instead. Names are the file system's bytes, never decoded, and
+// only the letters A to Z have a case. The program runs on its own, in a
+// session of its own, with no descriptor but standard input, output and
+// error, and every signal at its default; nothing goes through a shell.
+// Returns 32 or more once started, a small error code otherwise (2: not
 // found, 5: not startable).
 int WinExec(const Path& commandLine, int showCommand);
 

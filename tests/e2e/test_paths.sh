@@ -1,10 +1,12 @@
 #!/bin/bash
-# The program copied into folders named in other scripts than Latin, with
-# blanks, a newline, or a path of 265 characters: Help opens the readme and the
-# catalog in the Notepad of its own Windows folder, the close saves the four
-# settings into that folder, and nothing is reported. Each start is made from a
-# folder holding programs named like Notepad, with "." and an empty entry on
-# PATH: none of them ever runs.
+# The program copied into folders named in other scripts than Latin, in bytes
+# that are not UTF-8 (Latin-1 and CP437, as old archives and FAT sticks have
+# them), with blanks, a newline, or a path of 265 characters: Help opens the
+# readme and the catalog in the Notepad of its own Windows folder, the close
+# saves the four settings into that folder, and nothing is reported. A Notepad
+# that WINDIR names is handed the same bytes; a relative WINDIR counts as unset.
+# Each start is made from a folder holding programs named like Notepad, with
+# "." and an empty entry on PATH: none of them ever runs.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 trap cleanup_at_exit EXIT
@@ -14,7 +16,8 @@ base=$(mktemp -d)
 CLEANUP_DIRS+=("$base")
 planted="$base/current"
 mkdir "$planted"
-for name in notepad.exe Notepad.exe NOTEPAD.EXE Notepad.EXE; do
+mkdir "$planted/bin"
+for name in notepad.exe Notepad.exe NOTEPAD.EXE Notepad.EXE bin/Notepad.EXE; do
     printf '#!/bin/sh\ntouch "%s/PLANTED-RAN"\n' "$base" >"$planted/$name"
     chmod +x "$planted/$name"
 done
@@ -65,6 +68,8 @@ long_name=$(printf 'a%.0s' $(seq 200))/$(printf 'b%.0s' $(seq $((265 - ${#base} 
 rows=(
     "Latin-1|Téléchargements"
     "Cyrillic|Загрузки"
+    "Latin-1 bytes|"$'T\xe9l\xe9chargements \xe9t\xe9'
+    "CP437 bytes|"$'T\x82l\x82chargements \x82t\x82'
     "CJK|雷暴"
     "emoji|⛈️🌩️"
     "blanks|my storm  folder "
@@ -94,6 +99,43 @@ for entry in "${rows[@]}"; do
     [ -z "$strays" ] || fail "$label: files appeared outside the program's folder: $strays"
     [ ! -e "$base/PLANTED-RAN" ] || fail "$label: a program named like Notepad in the current folder ran"
     echo "$label: readme and catalog handed to Notepad whole, settings saved in $(printf '%q' "$dir")"
+done
+
+# exits_saving LABEL DIR: File, Exit ends the program, which saves into DIR.
+exits_saving() {
+    menu_pick f x
+    wait_until 10 ended "$APP_PID" || fail "$1: File, Exit did not end the program (a report is open?)"
+    wait_for_exit
+    [ -f "$2/fulgomet.ini" ] || fail "$1: no settings file in $(printf '%q' "$2")"
+}
+
+# A Notepad that WINDIR names, in a folder of Latin-1 bytes, opens the files
+# of a program in a folder of CP437 bytes.
+windir="$base/"$'\xe9t\xe9 windows'
+mkdir "$windir"
+write_stand_in "$windir/Notepad.EXE"
+dir="$base/windir/"$'\x82t\x82'
+copy_into "$dir"
+rm -r "$dir/windows"
+cd "$planted"
+WINDIR=$windir start_app "$dir"
+opens_in_notepad v "$dir/brontavi.txt"
+opens_in_notepad s "$dir/catalog.txt"
+no_box || fail "WINDIR: a box is open after Help"
+exits_saving WINDIR "$dir"
+echo "WINDIR $(printf '%q' "$windir"): its Notepad got the files of $(printf '%q' "$dir")"
+
+# A relative WINDIR would lead into the current folder: the program's own
+# Windows folder is taken instead.
+dir="$base/relative"
+copy_into "$dir"
+write_stand_in "$dir/windows/Notepad.EXE"
+for relative in . ./ bin; do
+    cd "$planted"
+    WINDIR=$relative start_app "$dir"
+    opens_in_notepad v "$dir/brontavi.txt"
+    exits_saving "WINDIR=$relative" "$dir"
+    echo "WINDIR=$relative: the Notepad beside the program opened the readme"
 done
 
 # The real Notepad opens the files of such a folder too.

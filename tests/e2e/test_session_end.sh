@@ -1,13 +1,17 @@
 #!/bin/bash
-# The desktop session ends (SIGTERM, SIGHUP) or Ctrl+C is pressed in the
-# terminal (SIGINT) in every state of the program: the placement is saved once
-# and the program ends with exit code 0 within 2 seconds. A save that fails
-# then is tried once, with its message on standard error; a signal that comes
-# before the stored placement has been applied ends the program unsaved.
+# The desktop session ends (SIGTERM, SIGHUP, or an X session manager's Die) or
+# Ctrl+C is pressed in the terminal (SIGINT) in every state of the program: the
+# placement is saved once and the program ends with exit code 0 within 2
+# seconds. A save that fails then is tried once, with its message on standard
+# error; a signal that comes before the stored placement has been applied ends
+# the program unsaved. A session manager's checkpoint, and its save before a
+# logout, save the placement once and leave the program running as it was.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 trap cleanup_at_exit EXIT
 : "${STALL_LIBRARY:?the preload library that holds the program in its settings read}"
+: "${SESSION_MANAGER_PROGRAM:?the test session manager (session_manager.cpp, built with libsm-dev)}"
+unset SESSION_MANAGER
 
 work=$(mktemp -d)
 CLEANUP_DIRS+=("$work")
@@ -21,11 +25,17 @@ saved=$'window_top_posn=150\r\nwindow_left_posn=250\r\nwindow_ClientWidth=400\r\
 bad_left=$'window_top_posn=$96\r\nwindow_left_posn=abc\r\nwindow_ClientWidth= 400\r\nwindow_ClientHeight=$12C\r\n'
 saved_after_bad_left=$'window_top_posn=150\r\nwindow_left_posn=212\r\nwindow_ClientWidth=366\r\nwindow_ClientHeight=267\r\n'
 
-# launch DIR [ENV...]: starts the program with its standard error in $work/stderr.
+# launch DIR [ENV...]: starts the program with its standard error in
+# $work/stderr, or, while $reader holds the FIFO $work/closed open, in that
+# FIFO.
 launch() {
     local dir=$1
     shift
-    env "$@" "$dir/brontavi" 2>"$work/stderr" &
+    if [ -n "${reader:-}" ]; then
+        env "$@" "$dir/brontavi" 2>"$work/closed" {reader}>&- &
+    else
+        env "$@" "$dir/brontavi" 2>"$work/stderr" &
+    fi
     APP_PID=$!
 }
 
@@ -133,5 +143,104 @@ for state in running about_box information_box open_menu startup_error failed_sa
         fi
         rm -rf "$work/stall"
         echo "$row: ended with 0 after $took_ms ms, settings file as expected"
+    done
+done
+
+# Standard error closed, as when the terminal the program was started from
+# goes at logout: the failed save's message is lost, and the program still
+# ends with 0 instead of being killed by SIGPIPE.
+row="failed_save, standard error closed, SIGHUP"
+dir=$(install_copy)
+CLEANUP_DIRS+=("$dir")
+ini="$dir/fulgomet.ini"
+printf '%s' "$stored" >"$ini"
+mkfifo "$work/closed"
+exec {reader}<>"$work/closed"
+enter_failed_save
+exec {reader}>&-
+reader=""
+kill -HUP "$APP_PID"
+wait_until 2 ended "$APP_PID" || fail "$row: still running 2 s after the signal"
+rc=0
+wait "$APP_PID" || rc=$?
+[ "$rc" -eq 0 ] || fail "$row: exit code $rc"
+cmp -s "$ini" <(expected_file failed_save) || fail "$row: the settings file holds $(cat -A "$ini")"
+echo "$row: ended with 0, settings file as expected"
+
+# A session manager of our own (session_manager.cpp) speaks XSMP to the
+# program. sm_say COMMAND sends it a command; sm_hears LINE waits for what it
+# reports.
+sm_say() { printf '%s\n' "$1" >&"$sm_in"; }
+sm_hears() {
+    local line
+    read -r -t 10 -u "$sm_out" line || fail "$row: the session manager heard nothing, expected '$1'"
+    [ "$line" = "$1" ] || fail "$row: the session manager heard '$line', expected '$1'"
+}
+
+# The box or menu of the state is still open.
+still_in_state() {
+    case $state in
+    about_box | information_box | failed_save) viewable "$box" ;;
+    open_menu) popup_shown ;;
+    *) true ;;
+    esac
+}
+
+# denied_count: how often a save's failure has been told on standard error.
+denied_count() { grep -c -x 'File access denied\.' "$work/stderr" || true; }
+
+# sm_save COMMAND SAVES: the session manager's save leaves the program running
+# in its state, with the settings file saved (or, where the save fails, its
+# failure told once more, SAVES times in all).
+sm_save() {
+    [ "$state" = failed_save ] || printf '%s' "$stored" >"$ini"
+    sm_say "$1"
+    sm_hears "done 1"
+    ! ended "$APP_PID" || fail "$row: the program ended at the $1"
+    wait_until 5 still_in_state || fail "$row: the $1 closed what was open"
+    cmp -s "$ini" <(expected_file "$state") || fail "$row: after the $1 the settings file holds $(cat -A "$ini")"
+    [ "$(denied_count)" -eq "$2" ] || fail "$row: after the $1 standard error holds: $(cat "$work/stderr")"
+}
+
+# Each state meets a checkpoint, a save before a logout and Die, and, as a
+# logout without any save ("shut down immediately"), Die alone.
+for state in running about_box information_box open_menu failed_save; do
+    for saves in "checkpoint shutdown" ""; do
+        row="$state, session manager: ${saves:+$saves, }Die"
+        dir=$(install_copy)
+        CLEANUP_DIRS+=("$dir")
+        ini="$dir/fulgomet.ini"
+        APP_WINDOW=""
+        printf '%s' "$stored" >"$ini"
+        coproc SM { exec "$SESSION_MANAGER_PROGRAM"; }
+        sm_out=${SM[0]} sm_in=${SM[1]} sm_pid=$SM_PID
+        read -r -t 10 -u "$sm_out" ids || fail "$row: the session manager did not start"
+        export SESSION_MANAGER=$ids
+        "enter_$state"
+        unset SESSION_MANAGER
+        sm_hears registered
+        ls -A "$dir" >"$work/files-before"
+
+        told=0
+        for save in $saves; do
+            [ "$state" = failed_save ] && told=$((told + 1))
+            sm_save "$save" "$told"
+        done
+        [ "$state" = failed_save ] && told=$((told + 1))
+        [ "$state" = failed_save ] || printf '%s' "$stored" >"$ini"
+        said=$(now_us)
+        sm_say die
+        wait_until 2 ended "$APP_PID" || fail "$row: still running 2 s after Die"
+        took_ms=$((($(now_us) - said) / 1000))
+        rc=0
+        wait "$APP_PID" || rc=$?
+        [ "$rc" -eq 0 ] || fail "$row: exit code $rc"
+        sm_hears closed
+        cmp -s "$ini" <(expected_file "$state") || fail "$row: after Die the settings file holds $(cat -A "$ini")"
+        ls -A "$dir" | cmp -s - "$work/files-before" || fail "$row: the folder now holds $(ls -A "$dir" | tr '\n' ' ')"
+        [ "$(denied_count)" -eq "$told" ] || fail "$row: after Die standard error holds: $(cat "$work/stderr")"
+        exec {sm_in}>&-
+        wait "$sm_pid" || true
+        echo "$row: saved at each step, running on until Die, then ended with 0 after $took_ms ms"
     done
 done

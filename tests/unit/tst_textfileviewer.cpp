@@ -1,6 +1,8 @@
 #include "StandInNotepad.h"
+#include "TestFiles.h"
 #include "commands/TextFileViewer.h"
 #include "platform/Application.h"
+#include "platform/Form.h"
 #include "platform/System.h"
 
 #include <QDir>
@@ -8,7 +10,10 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::Text;
 
@@ -114,9 +119,20 @@ private slots:
         qunsetenv("WINDIR");
     }
 
+    // A relative folder would be found from the current folder, as on $PATH.
+    void windowsDirectoryBesideTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("windir");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("dot") << QByteArray(".");
+        QTest::newRow("dot slash") << QByteArray("./");
+        QTest::newRow("relative folder") << QByteArray("bin");
+    }
+
     void windowsDirectoryBesideTheProgram()
     {
-        qputenv("WINDIR", "");
+        QFETCH(QByteArray, windir);
+        qputenv("WINDIR", windir);
         QCOMPARE(platform::GetWindowsDirectory(145), platform::ExecutableDirectory() + "windows");
         qunsetenv("WINDIR");
     }
@@ -153,6 +169,10 @@ private slots:
         QFile::remove(onPath + "/NOTEPAD.exe");
         QCOMPARE(platform::FindProgram("Notepad.exe"), Text());
         QCOMPARE(platform::WinExec("Notepad.exe /x", platform::SW_SHOWNORMAL), 2);
+        for (const char* relative : {".", "./", "../current"}) {
+            qputenv("WINDIR", relative);
+            QCOMPARE(platform::FindProgram("Notepad.exe"), Text());
+        }
 
         qputenv("PATH", oldPath);
         qunsetenv("WINDIR");
@@ -199,6 +219,8 @@ private slots:
         QTest::newRow("Cyrillic, CJK, emoji")
             << QByteArray("/tmp/Загрузки/雷暴/⛈️.txt");
         QTest::newRow("newline") << QByteArray("/tmp/two\nlines/brontavi.txt");
+        QTest::newRow("Latin-1 bytes") << QByteArray("/tmp/\xe9t\xe9/brontavi.txt");
+        QTest::newRow("CP437 bytes") << QByteArray("/tmp/\x82t\x82/brontavi.txt");
         QTest::newRow("longer than 255") << LongFolder() + "/brontavi.txt";
         QTest::newRow("no argument") << QByteArray();
     }
@@ -220,6 +242,78 @@ private slots:
         QCOMPARE(WaitForRecord(record), expected);
         QVERIFY(!QFile::exists(work.filePath("PWNED")));
         QVERIFY(!QFile::exists("/tmp/PWNED"));
+        qunsetenv("WINDIR");
+    }
+
+    // Notepad is found, started and handed its file in folders whose names
+    // are not UTF-8, through $WINDIR and through $PATH alike.
+    void programInFolderOfAnyBytes_data()
+    {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<bool>("throughPath");
+        QTest::newRow("WINDIR in UTF-8") << QByteArray("Загрузки") << false;
+        QTest::newRow("WINDIR in Latin-1 bytes") << QByteArray("\xe9t\xe9") << false;
+        QTest::newRow("WINDIR in CP437 bytes") << QByteArray("\x82t\x82") << false;
+        QTest::newRow("PATH in Latin-1 bytes") << QByteArray("\xe9t\xe9") << true;
+        QTest::newRow("PATH in CP437 bytes") << QByteArray("\x82t\x82") << true;
+    }
+
+    void programInFolderOfAnyBytes()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(bool, throughPath);
+        const QByteArray windows = QFile::encodeName(work.path()) + "/" + folder;
+        QVERIFY(::mkdir(windows.constData(), 0700) == 0 || errno == EEXIST);
+        WriteRecordingProgram(windows + "/notepad.EXE", "found");
+        // QTemporaryDir cannot remove a name that is not UTF-8.
+        const auto removeFolder = qScopeGuard([&] {
+            ::unlink(windows + "/notepad.EXE");
+            ::rmdir(windows.constData());
+        });
+        const QByteArray oldPath = qgetenv("PATH");
+        if (throughPath) {
+            qputenv("WINDIR", QFile::encodeName(work.filePath("nowhere")));
+            qputenv("PATH", windows + ":" + oldPath);
+        } else {
+            qputenv("WINDIR", windows);
+        }
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", oldPath);
+            qunsetenv("WINDIR");
+        });
+
+        QCOMPARE(QByteArray::fromStdString(platform::FindProgram("Notepad.exe")),
+                 windows + "/notepad.EXE");
+        const QByteArray file = windows + "/brontavi.txt";
+        QVERIFY(platform::WinExec("Notepad.exe " + file.toStdString(), platform::SW_SHOWNORMAL) >
+                31);
+        QCOMPARE(WaitForRecord(record), QByteArrayList({"found", "1", file}));
+    }
+
+    // Nothing this program holds open reaches Notepad: neither what it opened
+    // itself (the termination signals' socket pair) nor what it inherited.
+    void startedProgramHoldsOnlyStandardDescriptors()
+    {
+        platform::CatchTerminationSignals();
+        const int inherited = ::open("/dev/null", O_RDONLY);
+        QVERIFY(inherited > 2);
+        const auto closeInherited = qScopeGuard([&] { ::close(inherited); });
+        const QString windows = work.filePath("listing");
+        QDir().mkpath(windows);
+        QFile::remove(windows + "/Notepad.EXE");
+        QVERIFY(QFile::copy(LIST_DESCRIPTORS_PROGRAM, windows + "/Notepad.EXE"));
+        const QString listing = work.filePath("descriptors");
+        QFile::remove(listing);
+        qputenv("WINDIR", windows.toUtf8());
+        qputenv("DESCRIPTOR_RECORD", listing.toUtf8());
+
+        QVERIFY(platform::WinExec("Notepad.exe x", platform::SW_SHOWNORMAL) > 31);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(listing), 5000);
+        QStringList numbers;
+        for (const QByteArray& line : FileBytes(listing).split('\n'))
+            if (!line.isEmpty())
+                numbers << QString::fromUtf8(line.left(line.indexOf(' ')));
+        QVERIFY2(numbers == QStringList({"0", "1", "2"}), FileBytes(listing).constData());
         qunsetenv("WINDIR");
     }
 

@@ -10,10 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::Text;
 
@@ -132,6 +135,56 @@ private slots:
             QVERIFY(!QFile::exists(record));
         } else {
             QCOMPARE(StartedNotepadWith(), QStringList({"1", BesideProgram(opened.toLatin1())}));
+        }
+    }
+
+    // The Windows folder that $WINDIR names may have any bytes for a name; a
+    // relative one would be found from the current folder, and counts as unset
+    // (this test program has no Windows folder of its own beside it).
+    void notepadThroughWindir_data()
+    {
+        QTest::addColumn<QByteArray>("windir");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("UTF-8") << QByteArray("Загрузки") << true;
+        QTest::newRow("Latin-1 bytes") << QByteArray("\xe9t\xe9") << true;
+        QTest::newRow("CP437 bytes") << QByteArray("\x82t\x82") << true;
+        QTest::newRow("relative, dot") << QByteArray(".") << false;
+        QTest::newRow("relative, dot slash") << QByteArray("./") << false;
+        QTest::newRow("relative folder") << QByteArray("bin") << false;
+    }
+
+    void notepadThroughWindir()
+    {
+        QFETCH(QByteArray, windir);
+        QFETCH(bool, started);
+        // The current folder is the temporary one: "." and "./" name it.
+        const QByteArray current = QFile::encodeName(windows.path());
+        const bool inCurrent = windir.startsWith('.');
+        const QByteArray folder = inCurrent ? current : current + "/" + windir;
+        if (!inCurrent)
+            QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+        WriteRecordingProgram(folder + "/Notepad.EXE", "notepad");
+        // QTemporaryDir cannot remove a name that is not UTF-8.
+        const auto restore = qScopeGuard([&] {
+            ::unlink(folder + "/Notepad.EXE");
+            if (!inCurrent)
+                ::rmdir(folder.constData());
+            qputenv("WINDIR", windows.path().toUtf8());
+        });
+        qputenv("WINDIR", started ? folder : windir);
+        MainFormFixture f;
+        f.form.ShowForm();
+
+        f.form.View_Readme_file_Option->trigger();
+
+        if (started) {
+            QVERIFY(f.messages.empty());
+            QCOMPARE(StartedNotepadWith(), QStringList({"1", BesideProgram("tst_help.txt")}));
+        } else {
+            QCOMPARE(f.messages.size(), 1u);
+            QCOMPARE(f.messages[0].text, Text("Windows Notepad could not be found."));
+            QTest::qWait(200);
+            QVERIFY(!QFile::exists(record));
         }
     }
 

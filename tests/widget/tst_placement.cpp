@@ -208,26 +208,41 @@ private slots:
     }
 
     // The session ends while the program is in a state; every event loop then
-    // ends, the modal ones and the application's own, after one save.
+    // ends, the modal ones and the application's own, after one save. It ends
+    // by a termination signal (which calls EndSession) or by the session
+    // manager's Die, which Qt hands to the application as a quit event.
     void sessionEndEndsEveryLoop_data()
     {
         QTest::addColumn<QString>("state");
-        QTest::newRow("running") << "running";
-        QTest::newRow("About box") << "About box";
-        QTest::newRow("message box") << "message box";
-        QTest::newRow("open menu") << "open menu";
-        QTest::newRow("context menu, run modally") << "context menu";
+        QTest::addColumn<bool>("die");
+        for (const bool die : {false, true}) {
+            const char* by = die ? ", Die" : ", signal";
+            QTest::addRow("running%s", by) << "running" << die;
+            QTest::addRow("About box%s", by) << "About box" << die;
+            QTest::addRow("message box%s", by) << "message box" << die;
+            QTest::addRow("open menu%s", by) << "open menu" << die;
+            QTest::addRow("context menu, run modally%s", by) << "context menu" << die;
+        }
     }
 
     void sessionEndEndsEveryLoop()
     {
         QFETCH(QString, state);
+        QFETCH(bool, die);
         MainFormFixture f;
+        f.form.WatchSessionEnd();
         f.form.ShowForm();
         RewriteCounter rewrites;
         QTimer::singleShot(0, &f.form, [&] {
             // Comes once the state's own loop runs.
-            QTimer::singleShot(0, &f.form, [&] { f.form.EndSession(); });
+            QTimer::singleShot(0, &f.form, [&] {
+                if (die) {
+                    QEvent quit(QEvent::Quit);
+                    QCoreApplication::sendEvent(qApp, &quit);
+                } else {
+                    f.form.EndSession();
+                }
+            });
             if (state == "About box") {
                 f.form.About1Click();
             } else if (state == "message box") {
