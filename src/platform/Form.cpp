@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -51,6 +52,23 @@ void CloseBoxesAndMenus()
             dialog->done(QDialog::Rejected);
     }
 }
+
+// Hands the application's quit to a handler, which says whether it took it.
+class QuitFilter : public QObject {
+public:
+    QuitFilter(QObject* parent, std::function<bool()> onQuit)
+        : QObject(parent), onQuit_(std::move(onQuit))
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return watched == qApp && event->type() == QEvent::Quit && onQuit_();
+    }
+
+private:
+    std::function<bool()> onQuit_;
+};
 
 } // namespace
 
@@ -165,8 +183,15 @@ void Form::ShowForm()
 void Form::WatchSessionEnd()
 {
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveForSessionManager(); });
-    // The session manager's Die reaches the application as a quit.
-    qApp->installEventFilter(this);
+    // The session manager's Die reaches the application as a quit. Once the
+    // window has closed, a quit is this program's own ending. A filter of its
+    // own, since the window's filter is the one its controls are watched by.
+    qApp->installEventFilter(new QuitFilter(this, [this] {
+        if (closed_)
+            return false;
+        EndSession();
+        return true;
+    }));
     CatchTerminationSignals();
     if (terminationPipe[0] < 0)
         return;
@@ -190,16 +215,6 @@ void Form::SaveForSessionManager()
     const auto restore = qScopeGuard([&] { SendMessagesToStandardError(toStandardError); });
     bool canClose = true;
     Guarded([&] { FormCloseQuery(canClose); });
-}
-
-bool Form::eventFilter(QObject* watched, QEvent* event)
-{
-    // Once the window has closed, a quit is this program's own ending.
-    if (watched == qApp && event->type() == QEvent::Quit && !closed_) {
-        EndSession();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Form::EndSession()
