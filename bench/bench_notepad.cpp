@@ -21,6 +21,7 @@ namespace {
 class SilentPrompts : public UserPrompts {
 public:
     bool askYesNo(const QString&) override { return false; }
+    bool askToChangeEncoding(const QString&) override { return false; }
     UnsavedChanges askAboutUnsavedChanges(const QString&) override
     {
         return UnsavedChanges::Discard;

@@ -10,10 +10,12 @@ const QString caption = QStringLiteral("Notepad");
 const QString fileFilters = QStringLiteral("Text files (*.txt);;All files (*)");
 
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
-                                QMessageBox::StandardButtons buttons)
+                                QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     // Parented to the active window, so the box is centred on and modal to it.
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    box.setDefaultButton(defaultButton);
     // Texts quote file names, which must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -25,6 +27,12 @@ bool DialogPrompts::askYesNo(const QString& question)
 {
     return ask(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+bool DialogPrompts::askToChangeEncoding(const QString& question)
+{
+    return ask(QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
 }
 
 UserPrompts::UnsavedChanges DialogPrompts::askAboutUnsavedChanges(const QString& question)

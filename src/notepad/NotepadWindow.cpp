@@ -129,7 +129,24 @@ bool NotepadWindow::saveAs()
 
 bool NotepadWindow::writeTo(TextFile& file)
 {
-    if (!file.write(editorText())) {
+    const QString text = editorText();
+    bool written = file.write(text);
+    // A character the file's encoding cannot hold is never dropped or
+    // replaced: the user chooses UTF-8 for the whole file, or nothing is saved.
+    if (const auto unstorable = file.unstorable(); !written && unstorable) {
+        const QString question =
+            tr("The character \u201C%1\u201D (U+%2) on line %3 cannot be stored in %4, which is "
+               "in %5.\n\nDo you want to save the whole file as UTF-8 instead? If not, nothing "
+               "is saved.")
+                .arg(unstorable->character)
+                .arg(QString::number(unstorable->codePoint, 16).toUpper().rightJustified(4, u'0'))
+                .arg(unstorable->line)
+                .arg(file.fileName(), file.encodingName());
+        if (!m_prompts.askToChangeEncoding(question))
+            return false;
+        written = file.write(text, true);
+    }
+    if (!written) {
         m_prompts.showError(tr("Cannot save %1:\n%2").arg(file.path(), file.errorString()));
         return false;
     }

@@ -39,17 +39,27 @@ public:
     // Replaces the file with a whole new one, keeping its mode and, where
     // allowed, its owner; a symbolic link stays and its target is replaced,
     // while another hard link keeps the old file. On failure the old file
-    // stays as it was and errorString() says why.
-    bool write(const QString& text);
+    // stays as it was and errorString() says why. Lines the user changed are
+    // written in the file's encoding, all lines in UTF-8 if asUtf8; a
+    // character the encoding cannot hold writes nothing (see unstorable()).
+    bool write(const QString& text, bool asUtf8 = false);
 
     const QString& errorString() const { return m_errorString; }
 
+    // A character the last write could not store in the file's encoding.
+    struct Unstorable {
+        QString character;
+        char32_t codePoint;
+        qsizetype line; // counted from 1
+    };
+    const std::optional<Unstorable>& unstorable() const { return m_unstorable; }
+    QString encodingName() const;
+
 private:
-    enum class Encoding { Utf8, Latin1 };
+    enum class Encoding { Utf8, Latin1, Windows1252 };
 
     QString decode(const QByteArray& bytes);
-    QByteArray encode(const QString& text, Encoding encoding) const;
-    QString textOf(QByteArrayView bytes) const;
+    std::optional<QByteArray> encode(const QString& text, Encoding encoding);
     bool replaceFile(const QByteArray& bytes);
     void fail(int error);
 
@@ -60,4 +70,5 @@ private:
     bool m_loneCarriageReturns = false;
     bool m_readOnly = false;
     QString m_errorString;
+    std::optional<Unstorable> m_unstorable;
 };

@@ -14,6 +14,12 @@ public:
         return yesNoReply;
     }
 
+    bool askToChangeEncoding(const QString& question) override
+    {
+        questions << question;
+        return changeEncodingReply;
+    }
+
     UnsavedChanges askAboutUnsavedChanges(const QString& question) override
     {
         questions << question;
@@ -31,6 +37,7 @@ public:
     }
 
     bool yesNoReply = false;
+    bool changeEncodingReply = false;
     UnsavedChanges unsavedChangesReply = UnsavedChanges::Cancel;
     QString pathToOpen;
     QString pathToSave;
