@@ -49,7 +49,7 @@ QByteArray textLines()
 
 QByteArray emptyLines()
 {
-    return QByteArray(TextFile::maximumLines - 1, '\n');
+    return QByteArray(99999, QLatin1Char(0x0A).toLatin1());
 }
 
 QByteArray oneWord()

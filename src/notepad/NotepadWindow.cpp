@@ -174,10 +174,8 @@ void NotepadWindow::showDocument(TextFile file, const QString& text)
                                   ? QTextOption::WrapAnywhere
                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_editor->setPlainText(text);
-    // The editor takes some characters, such as a paragraph separator, for
-    // line breaks; a text it does not give back as it was given is only shown,
-    // as is a file whose bytes an edit could not keep.
-    const bool readOnly = m_file.isReadOnly() || editorText() != text;
+    // A file whose bytes an edit could not keep is only shown.
+    const bool readOnly = m_file.isReadOnly();
     m_editor->setReadOnly(readOnly);
     m_saveAction->setEnabled(!readOnly);
     m_saveAsAction->setEnabled(!readOnly);

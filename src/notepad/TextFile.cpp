@@ -24,9 +24,12 @@ QString translate(const char* text)
 
 QString limitsText()
 {
-    static_assert(TextFile::maximumSize == 1024 * 1024 && TextFile::maximumLines == 100'000,
+    static_assert(TextFile::maximumSize == 50 * 1024 * 1024 &&
+                      TextFile::maximumLineLength == 1024 * 1024 &&
+                      TextFile::linesInAnySize == 100'000 && TextFile::bytesPerMoreLine == 80,
                   "the text names the limits");
-    return translate("Notepad opens files of up to 1 MB and 100 000 lines");
+    return translate("Notepad opens files of up to 50 MB with up to 100 000 lines and one more "
+                     "line for every 80 bytes, none of them longer than 1 MB");
 }
 
 // Why a path that exists is not opened or saved as a text file.
@@ -178,21 +181,33 @@ std::optional<QString> TextFile::read()
         fail(errno);
         return std::nullopt;
     }
-    QByteArray bytes(maximumSize + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    int error = 0;
     if (::fstat(fd, &status) != 0) {
-        error = errno;
-    } else if (!S_ISREG(status.st_mode)) {
+        fail(errno);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
         m_errorString = notAnOrdinaryFile(status.st_mode);
         ::close(fd);
         return std::nullopt;
     }
-    // One byte more than the limit is asked for, to see a file that grew.
-    while (error == 0 && size < bytes.size()) {
+    // Sized to the file, with one byte more to see a file that grew; one that
+    // grows while it is read is read on up to one byte past the limit.
+    QByteArray bytes(qsizetype(std::min<qint64>(status.st_size, maximumSize)) + 1,
+                     Qt::Uninitialized);
+    qsizetype size = 0;
+    int error = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            if (size > maximumSize)
+                break;
+            bytes.resize(std::min<qsizetype>(2 * size, maximumSize + 1));
+        }
         const ssize_t n = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
-        if (n < 0 && errno != EINTR)
+        if (n < 0 && errno != EINTR) {
             error = errno;
+            break;
+        }
         if (n == 0)
             break;
         if (n > 0)
@@ -208,13 +223,25 @@ std::optional<QString> TextFile::read()
         m_errorString = translate("%1; this one is larger.").arg(limitsText());
         return std::nullopt;
     }
-    if (bytes.count('\n') >= maximumLines) {
+    // The last line counts whether or not it ends in a line feed.
+    qint64 lines = 0;
+    qsizetype longest = 0;
+    for (qsizetype start = 0; start < size; ++lines) {
+        const qsizetype newline = bytes.indexOf('\n', start);
+        const qsizetype end = newline < 0 ? size : newline;
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    if (lines > maximumLinesFor(size)) {
         m_errorString = translate("%1; this one has more lines.").arg(limitsText());
         return std::nullopt;
     }
-    bytes.squeeze();
+    if (longest > maximumLineLength) {
+        m_errorString = translate("%1; this one has a longer line.").arg(limitsText());
+        return std::nullopt;
+    }
     m_bytes = bytes;
-    return decode(bytes);
+    return decode(m_bytes);
 }
 
 bool TextFile::write(const QString& text, bool asUtf8)
@@ -269,9 +296,15 @@ QString TextFile::decode(const QByteArray& bytes)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_loneCarriageReturns = text.contains(u'\r');
     // A file that already holds the symbol could not tell it from a carriage
-    // return once edited, and an edit could not keep a NUL byte.
-    m_readOnly =
-        bytes.contains('\0') || (m_loneCarriageReturns && text.contains(carriageReturnSymbol));
+    // return once edited, an edit could not keep a NUL byte, and the editor
+    // takes these characters for line or frame breaks and would not give them
+    // back.
+    m_readOnly = bytes.contains('\0') ||
+                 (m_loneCarriageReturns && text.contains(carriageReturnSymbol)) ||
+                 std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+                     return c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+                            c == QChar(0xFDD0) || c == QChar(0xFDD1);
+                 });
     text.replace(u'\r', carriageReturnSymbol);
     return text;
 }

@@ -10,11 +10,18 @@
 // changed and keeps every other byte, each line's own ending included.
 class TextFile {
 public:
-    // The editor keeps about 450 bytes for every line and about 50 for every
-    // character of a line it lays out; these limits keep a file's memory under
-    // ten times its size plus 100 MB.
-    static constexpr qint64 maximumSize = 1024 * 1024;
-    static constexpr qint64 maximumLines = 100'000;
+    // Measured, the editor keeps about 110 bytes for every line (440 once the
+    // window's width changes), 3.3 for every byte of the file and 45 for every
+    // character of a line it shows, on top of about 30 MB of its own. These
+    // limits keep a file's memory under ten times its size plus 100 MB.
+    static constexpr qint64 maximumSize = 50 * 1024 * 1024;
+    static constexpr qint64 maximumLineLength = 1024 * 1024;
+    static constexpr qint64 linesInAnySize = 100'000;
+    static constexpr qint64 bytesPerMoreLine = 80;
+    static constexpr qint64 maximumLinesFor(qint64 size)
+    {
+        return linesInAnySize + size / bytesPerMoreLine;
+    }
 
     // The editor would take a carriage return for a line end, so one that does
     // not end a line is shown as this symbol and written back as it was.

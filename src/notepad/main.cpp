@@ -25,7 +25,9 @@ int main(int argc, char* argv[])
 
     DialogPrompts prompts;
     NotepadWindow window(prompts);
-    window.openStartupFile(path);
+    // Shown first, so that the text arrives in an editor of known width: a
+    // width set later lays out every line again, which costs memory per line.
     window.show();
+    window.openStartupFile(path);
     return application.exec();
 }

@@ -106,6 +106,21 @@ QByteArray textOfSize(qsizetype size)
     return text;
 }
 
+// count lines of the given text, each ending in a line feed.
+QByteArray linesOf(const QByteArray& line, qint64 count)
+{
+    return (line + '\n').repeated(qsizetype(count));
+}
+
+// The most lines of this text, each ending in a line feed, a file may hold.
+qint64 mostLinesOf(const QByteArray& line)
+{
+    qint64 count = 1;
+    while (count + 1 <= TextFile::maximumLinesFor((count + 1) * (line.size() + 1)))
+        ++count;
+    return count;
+}
+
 // Writes blocks until the file system has no room left.
 void fillFileSystem(const QString& path)
 {
@@ -157,6 +172,8 @@ private slots:
     void refusesOddFilesAtOnce();
     void savesEachLineInTheFilesEncoding_data();
     void savesEachLineInTheFilesEncoding();
+    void opensFilesUpToTheLimits_data();
+    void opensFilesUpToTheLimits();
     void keepsTheBytesNotEdited_data();
     void keepsTheBytesNotEdited();
     void saveKeepsModeOwnerAndLinks_data();
@@ -524,9 +541,9 @@ void NotepadWindowTest::refusesOddFilesAtOnce_data()
     QTest::newRow("link to a device")
         << QStringLiteral("link to /dev/urandom") << QStringLiteral("a device");
     QTest::newRow("over the size limit")
-        << QStringLiteral("large") << QStringLiteral("up to 1 MB and 100 000 lines");
+        << QStringLiteral("large") << QStringLiteral("this one is larger");
     QTest::newRow("over the line limit")
-        << QStringLiteral("many lines") << QStringLiteral("up to 1 MB and 100 000 lines");
+        << QStringLiteral("many lines") << QStringLiteral("this one has more lines");
 }
 
 void NotepadWindowTest::refusesOddFilesAtOnce()
@@ -548,7 +565,7 @@ void NotepadWindowTest::refusesOddFilesAtOnce()
         QVERIFY(PutFile(path, {}));
         QVERIFY(::truncate(name.constData(), TextFile::maximumSize + 1) == 0);
     } else {
-        QVERIFY(PutFile(path, QByteArray(TextFile::maximumLines, '\n')));
+        QVERIFY(PutFile(path, linesOf("x", mostLinesOf("x") + 1)));
     }
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
@@ -688,6 +705,55 @@ void NotepadWindowTest::savesEachLineInTheFilesEncoding()
     QVERIFY2(!shown.contains(QStringLiteral("\u00C3")) && !shown.contains(QChar(0x80)) &&
                  !shown.contains(QChar(0x84)),
              qPrintable(shown));
+}
+
+void NotepadWindowTest::opensFilesUpToTheLimits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refusal"); // empty if the file opens
+
+    const QString limits = QStringLiteral(
+        "Notepad opens files of up to 50 MB with up to 100 000 lines and one more line for every "
+        "80 bytes, none of them longer than 1 MB; ");
+    const qint64 mostLines = mostLinesOf("x");
+    const QByteArray longLine(TextFile::maximumLineLength, 'x');
+    QByteArray largest = linesOf(QByteArray(1023, 'x'), TextFile::maximumSize / 1024);
+    QTest::newRow("largest file") << largest << QString();
+    largest += 'x';
+    QTest::newRow("one byte larger") << largest << limits + QStringLiteral("this one is larger.");
+    QTest::newRow("most lines, each ending in a line feed") << linesOf("x", mostLines) << QString();
+    QTest::newRow("most lines, the last without a line feed")
+        << linesOf("x", mostLines).chopped(1) << QString();
+    QTest::newRow("one line more")
+        << linesOf("x", mostLines + 1) << limits + QStringLiteral("this one has more lines.");
+    QTest::newRow("one line more, the last without a line feed")
+        << linesOf("x", mostLines + 1).chopped(1)
+        << limits + QStringLiteral("this one has more lines.");
+    QTest::newRow("longest line") << "a\n" + longLine + "\nb" << QString();
+    QTest::newRow("a line one byte longer")
+        << "a\n" + longLine + "x\nb" << limits + QStringLiteral("this one has a longer line.");
+}
+
+void NotepadWindowTest::opensFilesUpToTheLimits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, bytes));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+
+    window.openStartupFile(path);
+
+    if (refusal.isEmpty()) {
+        QCOMPARE(prompts.errors, QStringList());
+        QCOMPARE(editorOf(window)->blockCount(), bytes.count('\n') + 1);
+        QCOMPARE(shownTitle(window), QStringLiteral("Notepad - notes.txt"));
+    } else {
+        QCOMPARE(prompts.errors, QStringList{"Cannot open " + path + ":\n" + refusal});
+        QCOMPARE(editorOf(window)->toPlainText(), QString());
+    }
 }
 
 void NotepadWindowTest::keepsTheBytesNotEdited_data()
