@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace {
@@ -66,6 +68,8 @@ void NotepadWindow::createEditor()
     m_editor = new QPlainTextEdit(this);
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setCentralWidget(m_editor);
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this,
+            &NotepadWindow::keepCursorLineShaped);
 }
 
 void NotepadWindow::createFileMenu()
@@ -173,7 +177,10 @@ void NotepadWindow::showDocument(TextFile file, const QString& text)
     m_editor->setWordWrapMode(longestLine(text) > longestLineWrappedAtWords
                                   ? QTextOption::WrapAnywhere
                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The lines of the old text are gone with it.
+    m_shapedLine = QTextCursor();
     m_editor->setPlainText(text);
+    keepCursorLineShaped();
     // A file whose bytes an edit could not keep is only shown.
     const bool readOnly = m_file.isReadOnly();
     m_editor->setReadOnly(readOnly);
@@ -205,4 +212,18 @@ void NotepadWindow::updateTitle()
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(m_editor->isReadOnly() ? tr("Notepad - %1 (read-only)").arg(name)
                                           : tr("Notepad - %1").arg(name));
+}
+
+// Qt drops a line's glyphs after drawing it and shapes the whole line again for
+// each blink of the cursor, which for a line of a megabyte is a busy processor
+// while nothing happens; the line with the cursor keeps its glyphs instead.
+void NotepadWindow::keepCursorLineShaped()
+{
+    const QTextBlock line = m_editor->textCursor().block();
+    if (m_shapedLine.block() == line)
+        return;
+    if (QTextLayout* previous = m_shapedLine.block().layout())
+        previous->setCacheEnabled(false);
+    line.layout()->setCacheEnabled(true);
+    m_shapedLine = QTextCursor(line);
 }
