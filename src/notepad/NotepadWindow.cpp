@@ -67,6 +67,9 @@ void NotepadWindow::createEditor()
 {
     m_editor = new QPlainTextEdit(this);
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // A scroll bar that came with a long text would narrow the editor, and a
+    // new width lays out every line again, at some 330 bytes a line.
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCentralWidget(m_editor);
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this,
             &NotepadWindow::keepCursorLineShaped);

@@ -11,8 +11,8 @@
 class TextFile {
 public:
     // Measured, the editor keeps about 110 bytes for every line (440 once the
-    // window's width changes), 3.3 for every byte of the file and 45 for every
-    // character of a line it shows, on top of about 30 MB of its own. These
+    // window's width changes), 3 to 5 for every byte of the file and 45 for every
+    // character of a line it shows, on top of about 40 MB of its own. These
     // limits keep a file's memory under ten times its size plus 100 MB.
     static constexpr qint64 maximumSize = 50 * 1024 * 1024;
     static constexpr qint64 maximumLineLength = 1024 * 1024;

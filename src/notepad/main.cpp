@@ -25,8 +25,8 @@ int main(int argc, char* argv[])
 
     DialogPrompts prompts;
     NotepadWindow window(prompts);
-    // Shown first, so that the text arrives in an editor of known width: a
-    // width set later lays out every line again, which costs memory per line.
+    // Shown first, so that the text arrives in an editor of its final width: a
+    // new width lays out every line again, which costs memory for each line.
     window.show();
     window.openStartupFile(path);
     return application.exec();
