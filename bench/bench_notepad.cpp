@@ -1,19 +1,27 @@
-// Opens files at Notepad's limits in its real window (the offscreen platform
-// unless QT_QPA_PLATFORM says otherwise), each in a process of its own, and
-// prints the time to a shown document and the process's peak memory beside
-// the target of ten times the file's size plus 100 MB.
+// Opens files of 80-character lines of 100 KB, 1 MB, 10 MB and 50 MB and one
+// line of 1 MB in Notepad's real window (the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise), each in a process of its own, and prints
+// the time to a shown document, the process's peak memory beside the rule of
+// ten times the file's size plus 100 MB, and the processor time it takes
+// while it sits focused for ten seconds.
+//   bench_notepad              the table
+//   bench_notepad --files DIR  writes the files into DIR and names them
+//   bench_notepad FILE         one measurement: "milliseconds kilobytes percent"
 #include "NotepadWindow.h"
 #include "TextFile.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -22,6 +30,7 @@ class SilentPrompts : public UserPrompts {
 public:
     bool askYesNo(const QString&) override { return false; }
     bool askToOverwrite(const QString&) override { return false; }
+    bool askToChangeEncoding(const QString&) override { return false; }
     UnsavedChanges askAboutUnsavedChanges(const QString&) override
     {
         return UnsavedChanges::Discard;
@@ -35,42 +44,49 @@ public:
 
 struct Shape {
     const char* name;
-    QByteArray (*bytes)();
+    const char* fileName;
+    qsizetype size;
+    bool oneLine;
 };
 
-QByteArray textLines()
-{
-    QByteArray bytes;
-    const QByteArray line("The quick brown fox jumps over the lazy dog, 0123456789.\r\n");
-    while (bytes.size() + line.size() <= TextFile::maximumSize)
-        bytes += line;
-    return bytes;
-}
-
-QByteArray emptyLines()
-{
-    return QByteArray(TextFile::maximumLines - 1, '\n');
-}
-
-QByteArray oneWord()
-{
-    return QByteArray(TextFile::maximumSize, 'x');
-}
-
-QByteArray oneLineOfWords()
-{
-    QByteArray bytes(TextFile::maximumSize, 'x');
-    for (qsizetype i = 5; i < bytes.size(); i += 7)
-        bytes[i] = ' ';
-    return bytes;
-}
+constexpr qsizetype kilobyte = 1024;
+constexpr qsizetype megabyte = 1024 * kilobyte;
 
 const Shape shapes[] = {
-    {"text lines, 1 MB", textLines},
-    {"empty lines, 100 000", emptyLines},
-    {"one line of 1 MB, no blank", oneWord},
-    {"one line of 1 MB, words", oneLineOfWords},
+    {"80-character lines, 100 KB", "lines-100KB.txt", 100 * kilobyte, false},
+    {"80-character lines, 1 MB", "lines-1MB.txt", megabyte, false},
+    {"80-character lines, 10 MB", "lines-10MB.txt", 10 * megabyte, false},
+    {"80-character lines, 50 MB", "lines-50MB.txt", 50 * megabyte, false},
+    {"one line of 1 MB", "one-line-1MB.txt", megabyte, true},
 };
+
+// Whole lines of 80 characters and a line feed up to the size, or one line of
+// words of that size.
+QByteArray bytesOf(const Shape& shape)
+{
+    if (shape.oneLine) {
+        QByteArray bytes(shape.size, 'x');
+        for (qsizetype i = 5; i < bytes.size(); i += 7)
+            bytes[i] = ' ';
+        return bytes;
+    }
+    const QByteArray line = QByteArray("The quick brown fox jumps over the lazy dog, 0123456789. ")
+                                .leftJustified(80, '-') +
+                            '\n';
+    return line.repeated(shape.size / line.size());
+}
+
+bool writeFiles(const QString& folder)
+{
+    for (const Shape& shape : shapes) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(shape.fileName)));
+        const QByteArray bytes = bytesOf(shape);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        std::printf("%s\t%s\n", shape.fileName, shape.name);
+    }
+    return true;
+}
 
 qint64 peakKilobytes()
 {
@@ -82,11 +98,20 @@ qint64 peakKilobytes()
     return -1;
 }
 
-// One measurement in this process: "milliseconds peak-kilobytes".
+qint64 cpuMicroseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1'000'000 +
+           usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+}
+
+// One measurement in this process.
 int measure(const QString& path)
 {
     SilentPrompts prompts;
     NotepadWindow window(prompts);
+    // As Notepad's main does: shown, then the file.
     window.show();
     QApplication::processEvents();
     QElapsedTimer timer;
@@ -98,8 +123,19 @@ int measure(const QString& path)
         std::fprintf(stderr, "%s\n", qPrintable(prompts.error));
         return 1;
     }
-    std::printf("%lld %lld\n", static_cast<long long>(milliseconds),
-                static_cast<long long>(peakKilobytes()));
+    window.activateWindow();
+    // Settled first; then ten seconds of a focused window with the cursor blinking.
+    QTimer::singleShot(2000, [] { QApplication::exit(); });
+    QApplication::exec();
+    const qint64 cpuBefore = cpuMicroseconds();
+    QElapsedTimer idle;
+    idle.start();
+    QTimer::singleShot(10'000, [] { QApplication::exit(); });
+    QApplication::exec();
+    const double percent =
+        100.0 * double(cpuMicroseconds() - cpuBefore) / 1000 / double(idle.elapsed());
+    std::printf("%lld %lld %.2f\n", static_cast<long long>(milliseconds),
+                static_cast<long long>(peakKilobytes()), percent);
     return 0;
 }
 
@@ -110,16 +146,20 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc > 1)
-        return measure(QFile::decodeName(argv[1]));
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 2 && arguments[1] == QStringLiteral("--files"))
+        return writeFiles(arguments[2]) ? 0 : 1;
+    if (arguments.size() > 1)
+        return measure(arguments[1]);
 
     QTemporaryDir dir;
-    std::printf("| file | size, MB | open and show, ms | peak memory, MB | target, MB |\n");
-    std::printf("|---|---:|---:|---:|---:|\n");
+    std::printf("| file | size, MB | open and show, ms | peak memory, MB | rule, MB | idle CPU "
+                "focused, %% of a core |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
     for (const Shape& shape : shapes) {
-        const QByteArray bytes = shape.bytes();
         const QString path = dir.filePath(QStringLiteral("file.txt"));
         QFile file(path);
+        const QByteArray bytes = bytesOf(shape);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return 1;
         file.close();
@@ -128,13 +168,14 @@ int main(int argc, char** argv)
         process.waitForFinished(-1);
         long long milliseconds = -1;
         long long peak = -1;
-        if (std::sscanf(process.readAllStandardOutput().constData(), "%lld %lld", &milliseconds,
-                        &peak) != 2)
+        double percent = -1;
+        if (std::sscanf(process.readAllStandardOutput().constData(), "%lld %lld %lf", &milliseconds,
+                        &peak, &percent) != 3)
             std::fprintf(stderr, "%s: %s\n", shape.name,
                          process.readAllStandardError().constData());
-        const double megabytes = double(bytes.size()) / (1024 * 1024);
-        std::printf("| %s | %.2f | %lld | %.1f | %.1f |\n", shape.name, megabytes, milliseconds,
-                    double(peak) / 1024, 10 * megabytes + 100);
+        const double megabytes = double(bytes.size()) / megabyte;
+        std::printf("| %s | %.2f | %lld | %.1f | %.1f | %.2f |\n", shape.name, megabytes,
+                    milliseconds, double(peak) / 1024, 10 * megabytes + 100, percent);
     }
     return 0;
 }

@@ -35,6 +35,12 @@ bool DialogPrompts::askToOverwrite(const QString& question)
                QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool DialogPrompts::askToChangeEncoding(const QString& question)
+{
+    return ask(QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
+}
+
 UserPrompts::UnsavedChanges DialogPrompts::askAboutUnsavedChanges(const QString& question)
 {
     switch (ask(QMessageBox::Warning, question,

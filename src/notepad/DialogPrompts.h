@@ -7,6 +7,7 @@ class DialogPrompts : public UserPrompts {
 public:
     bool askYesNo(const QString& question) override;
     bool askToOverwrite(const QString& question) override;
+    bool askToChangeEncoding(const QString& question) override;
     UnsavedChanges askAboutUnsavedChanges(const QString& question) override;
     void showError(const QString& message) override;
     QString chooseFileToOpen(const QString& startPath) override;

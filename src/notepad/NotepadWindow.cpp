@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
@@ -77,7 +79,12 @@ void NotepadWindow::createEditor()
 {
     m_editor = new QPlainTextEdit(this);
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // A scroll bar that came with a long text would narrow the editor, and a
+    // new width lays out every line again, at some 330 bytes a line.
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCentralWidget(m_editor);
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this,
+            &NotepadWindow::keepCursorLineShaped);
 }
 
 void NotepadWindow::createFileMenu()
@@ -146,7 +153,24 @@ bool NotepadWindow::writeTo(TextFile& file)
                                      "was opened or saved.\n\nDo you want to overwrite it?")
                                       .arg(file.displayPath())))
         return false;
-    if (!file.write(editorText())) {
+    const QString text = editorText();
+    bool written = file.write(text);
+    // A character the file's encoding cannot hold is never dropped or
+    // replaced: the user chooses UTF-8 for the whole file, or nothing is saved.
+    if (const auto unstorable = file.unstorable(); !written && unstorable) {
+        const QString question =
+            tr("The character \u201C%1\u201D (U+%2) on line %3 cannot be stored in %4, which is "
+               "in %5.\n\nDo you want to save the whole file as UTF-8 instead? If not, nothing "
+               "is saved.")
+                .arg(unstorable->character)
+                .arg(QString::number(unstorable->codePoint, 16).toUpper().rightJustified(4, u'0'))
+                .arg(unstorable->line)
+                .arg(file.fileName(), file.encodingName());
+        if (!m_prompts.askToChangeEncoding(question))
+            return false;
+        written = file.write(text, true);
+    }
+    if (!written) {
         m_prompts.showError(tr("Cannot save %1:\n%2").arg(file.displayPath(), file.errorString()));
         return false;
     }
@@ -173,11 +197,12 @@ void NotepadWindow::showDocument(TextFile file, const QString& text)
     m_editor->setWordWrapMode(longestLine(text) > longestLineWrappedAtWords
                                   ? QTextOption::WrapAnywhere
                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The lines of the old text are gone with it.
+    m_shapedLine = QTextCursor();
     m_editor->setPlainText(text);
-    // The editor takes some characters, such as a paragraph separator, for
-    // line breaks; a text it does not give back as it was given is only shown,
-    // as is a file whose bytes an edit could not keep.
-    const bool readOnly = m_file.isReadOnly() || editorText() != text;
+    keepCursorLineShaped();
+    // A file whose bytes an edit could not keep is only shown.
+    const bool readOnly = m_file.isReadOnly();
     m_editor->setReadOnly(readOnly);
     m_saveAction->setEnabled(!readOnly);
     m_saveAsAction->setEnabled(!readOnly);
@@ -207,4 +232,18 @@ void NotepadWindow::updateTitle()
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(m_editor->isReadOnly() ? tr("Notepad - %1 (read-only)").arg(name)
                                           : tr("Notepad - %1").arg(name));
+}
+
+// Qt drops a line's glyphs after drawing it and shapes the whole line again for
+// each blink of the cursor, which for a line of a megabyte is a busy processor
+// while nothing happens; the line with the cursor keeps its glyphs instead.
+void NotepadWindow::keepCursorLineShaped()
+{
+    const QTextBlock line = m_editor->textCursor().block();
+    if (m_shapedLine.block() == line)
+        return;
+    if (QTextLayout* previous = m_shapedLine.block().layout())
+        previous->setCacheEnabled(false);
+    line.layout()->setCacheEnabled(true);
+    m_shapedLine = QTextCursor(line);
 }

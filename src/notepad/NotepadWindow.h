@@ -3,6 +3,7 @@
 #include "TextFile.h"
 
 #include <QMainWindow>
+#include <QTextCursor>
 
 class QAction;
 class QPlainTextEdit;
@@ -38,10 +39,13 @@ private:
     QString editorText() const;
     QString documentName() const;
     void updateTitle();
+    void keepCursorLineShaped();
 
     UserPrompts& m_prompts;
     QPlainTextEdit* m_editor = nullptr;
     QAction* m_saveAction = nullptr;
     QAction* m_saveAsAction = nullptr;
     TextFile m_file;
+    // In the line that holds the text cursor, which edits keep up to date.
+    QTextCursor m_shapedLine;
 };

@@ -23,14 +23,64 @@ QString translate(const char* text)
 
 QString limitsText()
 {
-    static_assert(TextFile::maximumSize == 1024 * 1024 && TextFile::maximumLines == 100'000,
+    static_assert(TextFile::maximumSize == 50 * 1024 * 1024 &&
+                      TextFile::maximumLineLength == 1024 * 1024 &&
+                      TextFile::linesInAnySize == 100'000 && TextFile::bytesPerMoreLine == 80,
                   "the text names the limits");
-    return translate("Notepad opens files of up to 1 MB and 100 000 lines");
+    return translate("Notepad opens files of up to 50 MB with up to 100 000 lines and one more "
+                     "line for every 80 bytes, none of them longer than 1 MB");
 }
 
-bool fitsLatin1(const QString& text)
+// What the bytes 0x80 to 0x9F stand for in Windows-1252; the five it leaves
+// undefined keep their Latin-1 meaning, so every byte reads as a character
+// and writes back as itself.
+constexpr char16_t windows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool isC1(char byte)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    return uchar(byte) >= 0x80 && uchar(byte) < 0xA0;
+}
+
+QString fromSingleByte(QByteArrayView bytes)
+{
+    QString text = QString::fromLatin1(bytes);
+    for (QChar& c : text) {
+        if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+            c = QChar(windows1252[c.unicode() - 0x80]);
+    }
+    return text;
+}
+
+// The line's text if it is valid UTF-8. Stateless, so that a character cut
+// off at the end counts as invalid; a byte order mark is a character here.
+std::optional<QString> fromUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString lineText(QByteArrayView bytes)
+{
+    std::optional<QString> text = fromUtf8(bytes);
+    return text ? *std::move(text) : fromSingleByte(bytes);
+}
+
+// The byte that stands for c in a single-byte encoding, or -1.
+int singleByte(char16_t c, bool windows)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    if (!windows)
+        return c <= 0xFF ? c : -1;
+    const auto* found = std::find(std::begin(windows1252), std::end(windows1252), c);
+    return found == std::end(windows1252) ? -1 : 0x80 + int(found - std::begin(windows1252));
 }
 
 // A line of a file: its bytes, then the bytes that end it (CR LF, LF, or none
@@ -125,21 +175,33 @@ std::optional<QString> TextFile::read()
         fail(errno);
         return std::nullopt;
     }
-    QByteArray bytes(maximumSize + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    int error = 0;
     if (::fstat(fd, &status) != 0) {
-        error = errno;
-    } else if (!S_ISREG(status.st_mode)) {
+        fail(errno);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
         m_errorString = notAnOrdinaryFile(status.st_mode);
         ::close(fd);
         return std::nullopt;
     }
-    // One byte more than the limit is asked for, to see a file that grew.
-    while (error == 0 && size < bytes.size()) {
+    // Sized to the file, with one byte more to see a file that grew; one that
+    // grows while it is read is read on up to one byte past the limit.
+    QByteArray bytes(qsizetype(std::min<qint64>(status.st_size, maximumSize)) + 1,
+                     Qt::Uninitialized);
+    qsizetype size = 0;
+    int error = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            if (size > maximumSize)
+                break;
+            bytes.resize(std::min<qsizetype>(2 * size, maximumSize + 1));
+        }
         const ssize_t n = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
-        if (n < 0 && errno != EINTR)
+        if (n < 0 && errno != EINTR) {
             error = errno;
+            break;
+        }
         if (n == 0)
             break;
         if (n > 0)
@@ -155,56 +217,93 @@ std::optional<QString> TextFile::read()
         m_errorString = translate("%1; this one is larger.").arg(limitsText());
         return std::nullopt;
     }
-    if (bytes.count('\n') >= maximumLines) {
+    // The last line counts whether or not it ends in a line feed.
+    qint64 lines = 0;
+    qsizetype longest = 0;
+    for (qsizetype start = 0; start < size; ++lines) {
+        const qsizetype newline = bytes.indexOf('\n', start);
+        const qsizetype end = newline < 0 ? size : newline;
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    if (lines > maximumLinesFor(size)) {
         m_errorString = translate("%1; this one has more lines.").arg(limitsText());
         return std::nullopt;
     }
-    bytes.squeeze();
+    if (longest > maximumLineLength) {
+        m_errorString = translate("%1; this one has a longer line.").arg(limitsText());
+        return std::nullopt;
+    }
     m_bytes = bytes;
     m_stamp = fileStampOf(status);
-    return decode(bytes);
+    return decode(m_bytes);
 }
 
-bool TextFile::write(const QString& text)
+bool TextFile::write(const QString& text, bool asUtf8)
 {
     QString fileText = text;
     if (m_loneCarriageReturns)
         fileText.replace(carriageReturnSymbol, u'\r');
-    // A character Latin-1 cannot hold would be lost, so such a file becomes UTF-8.
-    const Encoding encoding =
-        m_encoding == Encoding::Latin1 && !fitsLatin1(fileText) ? Encoding::Utf8 : m_encoding;
-    const QByteArray bytes = encode(fileText, encoding);
-    const std::optional<FileStamp> saved = saveFile(m_path, bytes, m_errorString);
+    const Encoding encoding = asUtf8 ? Encoding::Utf8 : m_encoding;
+    m_unstorable.reset();
+    const std::optional<QByteArray> bytes = encode(fileText, encoding);
+    if (!bytes)
+        return false;
+    const std::optional<FileStamp> saved = saveFile(m_path, *bytes, m_errorString);
     if (!saved)
         return false;
     m_stamp = saved;
-    m_bytes = bytes;
+    m_bytes = *bytes;
     m_encoding = encoding;
     return true;
 }
 
+// Each line reads as UTF-8 where it is valid UTF-8, else byte by byte as
+// Windows-1252. The file is UTF-8 if it starts with a byte order mark, holds
+// a line of valid UTF-8 beyond ASCII or is all ASCII; else Windows-1252 if it
+// holds a byte from 0x80 to 0x9F, else Latin-1.
 QString TextFile::decode(const QByteArray& bytes)
 {
     m_byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
-    const QByteArray content = m_byteOrderMark ? bytes.mid(utf8ByteOrderMark.size()) : bytes;
-    // Stateless, so that a character cut off at the end counts as invalid.
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(content);
+    const QByteArrayView content =
+        QByteArrayView(bytes).sliced(m_byteOrderMark ? utf8ByteOrderMark.size() : 0);
     m_encoding = Encoding::Utf8;
-    if (utf8.hasError()) {
-        // Text that is not valid UTF-8 is taken as Latin-1, which maps every
-        // byte to a character, so nothing is lost on the way back.
-        text = QString::fromLatin1(bytes);
-        m_encoding = Encoding::Latin1;
-        m_byteOrderMark = false;
+    std::optional<QString> whole = fromUtf8(content);
+    QString text;
+    if (whole) {
+        text = *std::move(whole);
+    } else {
+        bool utf8 = m_byteOrderMark;
+        bool c1 = false;
+        text.reserve(content.size());
+        for (qsizetype start = 0; start < content.size();) {
+            const qsizetype newline = content.indexOf('\n', start);
+            const qsizetype end = newline < 0 ? content.size() : newline + 1;
+            const QByteArrayView line = content.sliced(start, end - start);
+            if (std::optional<QString> lineText = fromUtf8(line)) {
+                utf8 = utf8 || std::any_of(line.begin(), line.end(),
+                                           [](char byte) { return uchar(byte) >= 0x80; });
+                text += *lineText;
+            } else {
+                c1 = c1 || std::any_of(line.begin(), line.end(), isC1);
+                text += fromSingleByte(line);
+            }
+            start = end;
+        }
+        m_encoding = utf8 ? Encoding::Utf8 : c1 ? Encoding::Windows1252 : Encoding::Latin1;
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_loneCarriageReturns = text.contains(u'\r');
     // A file that already holds the symbol could not tell it from a carriage
-    // return once edited, and an edit could not keep a NUL byte.
-    m_readOnly =
-        bytes.contains('\0') || (m_loneCarriageReturns && text.contains(carriageReturnSymbol));
+    // return once edited, an edit could not keep a NUL byte, and the editor
+    // takes these characters for line or frame breaks and would not give them
+    // back.
+    m_readOnly = bytes.contains('\0') ||
+                 (m_loneCarriageReturns && text.contains(carriageReturnSymbol)) ||
+                 std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+                     return c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+                            c == QChar(0xFDD0) || c == QChar(0xFDD1);
+                 });
     text.replace(u'\r', carriageReturnSymbol);
     return text;
 }
@@ -212,7 +311,7 @@ QString TextFile::decode(const QByteArray& bytes)
 // The lines the user left alone are found at the start and the end of the text
 // and keep their bytes; each line in between takes the ending of the line it
 // replaced or, when lines were only added, of the line above them.
-QByteArray TextFile::encode(const QString& text, Encoding encoding) const
+std::optional<QByteArray> TextFile::encode(const QString& text, Encoding encoding)
 {
     const bool byteOrderMark = m_byteOrderMark && encoding == Encoding::Utf8;
     const QByteArrayView oldContent =
@@ -222,7 +321,7 @@ QByteArray TextFile::encode(const QString& text, Encoding encoding) const
     const qsizetype oldCount = qsizetype(oldLines.size());
     const qsizetype newCount = qsizetype(newLines.size());
     const auto unchanged = [&](qsizetype newLine, qsizetype oldLine) {
-        return textOf(oldLines[size_t(oldLine)].content) == newLines[size_t(newLine)];
+        return lineText(oldLines[size_t(oldLine)].content) == newLines[size_t(newLine)];
     };
     qsizetype head = 0;
     while (head < oldCount && head < newCount && unchanged(head, head))
@@ -251,12 +350,29 @@ QByteArray TextFile::encode(const QString& text, Encoding encoding) const
             oldLine = i;
         else if (i >= newCount - tail)
             oldLine = i - newCount + oldCount;
-        if (oldLine >= 0 && encoding == m_encoding)
+        const QStringView line = newLines[size_t(i)];
+        if (oldLine >= 0 && encoding == m_encoding) {
             bytes += oldLines[size_t(oldLine)].content;
-        else if (encoding == Encoding::Latin1)
-            bytes += newLines[size_t(i)].toLatin1();
-        else
-            bytes += newLines[size_t(i)].toUtf8();
+        } else if (encoding == Encoding::Utf8) {
+            bytes += line.toUtf8();
+        } else {
+            for (qsizetype c = 0; c < line.size(); ++c) {
+                const int byte = singleByte(line[c].unicode(), encoding == Encoding::Windows1252);
+                if (byte < 0) {
+                    const bool pair = line[c].isHighSurrogate() && c + 1 < line.size() &&
+                                      line[c + 1].isLowSurrogate();
+                    const QString character = line.sliced(c, pair ? 2 : 1).toString();
+                    m_unstorable = Unstorable{character, character.toUcs4().value(0), i + 1};
+                    m_errorString =
+                        translate("The character \u201C%1\u201D on line %2 cannot be stored in %3.")
+                            .arg(character)
+                            .arg(i + 1)
+                            .arg(encodingName());
+                    return std::nullopt;
+                }
+                bytes += char(byte);
+            }
+        }
         if (i == newCount - 1)
             break;
         if (oldLine < 0) {
@@ -270,9 +386,17 @@ QByteArray TextFile::encode(const QString& text, Encoding encoding) const
     return bytes;
 }
 
-QString TextFile::textOf(QByteArrayView bytes) const
+QString TextFile::encodingName() const
 {
-    return m_encoding == Encoding::Latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+    switch (m_encoding) {
+    case Encoding::Latin1:
+        return QStringLiteral("Latin-1");
+    case Encoding::Windows1252:
+        return QStringLiteral("Windows-1252");
+    case Encoding::Utf8:
+        break;
+    }
+    return QStringLiteral("UTF-8");
 }
 
 void TextFile::fail(int error)

@@ -11,11 +11,18 @@
 // changed and keeps every other byte, each line's own ending included.
 class TextFile {
 public:
-    // The editor keeps about 450 bytes for every line and about 50 for every
-    // character of a line it lays out; these limits keep a file's memory under
-    // ten times its size plus 100 MB.
-    static constexpr qint64 maximumSize = 1024 * 1024;
-    static constexpr qint64 maximumLines = 100'000;
+    // Measured, the editor keeps about 110 bytes for every line (440 once the
+    // window's width changes), 3 to 5 for every byte of the file and 45 for every
+    // character of a line it shows, on top of about 40 MB of its own. These
+    // limits keep a file's memory under ten times its size plus 100 MB.
+    static constexpr qint64 maximumSize = 50 * 1024 * 1024;
+    static constexpr qint64 maximumLineLength = 1024 * 1024;
+    static constexpr qint64 linesInAnySize = 100'000;
+    static constexpr qint64 bytesPerMoreLine = 80;
+    static constexpr qint64 maximumLinesFor(qint64 size)
+    {
+        return linesInAnySize + size / bytesPerMoreLine;
+    }
 
     // The editor would take a carriage return for a line end, so one that does
     // not end a line is shown as this symbol and written back as it was.
@@ -48,17 +55,28 @@ public:
 
     // Saves the text as the whole file with saveFile(): a symbolic link stays
     // and the file it names is written, its mode and owner kept. On failure
-    // the old file stays as it was and errorString() says why.
-    bool write(const QString& text);
+    // the old file stays as it was and errorString() says why. Lines the user
+    // changed are written in the file's encoding, all lines in UTF-8 if
+    // asUtf8; a character the encoding cannot hold writes nothing (see
+    // unstorable()).
+    bool write(const QString& text, bool asUtf8 = false);
 
     const QString& errorString() const { return m_errorString; }
 
+    // A character the last write could not store in the file's encoding.
+    struct Unstorable {
+        QString character;
+        char32_t codePoint;
+        qsizetype line; // counted from 1
+    };
+    const std::optional<Unstorable>& unstorable() const { return m_unstorable; }
+    QString encodingName() const;
+
 private:
-    enum class Encoding { Utf8, Latin1 };
+    enum class Encoding { Utf8, Latin1, Windows1252 };
 
     QString decode(const QByteArray& bytes);
-    QByteArray encode(const QString& text, Encoding encoding) const;
-    QString textOf(QByteArrayView bytes) const;
+    std::optional<QByteArray> encode(const QString& text, Encoding encoding);
     void fail(int error);
 
     QByteArray m_path;
@@ -70,4 +88,5 @@ private:
     bool m_loneCarriageReturns = false;
     bool m_readOnly = false;
     QString m_errorString;
+    std::optional<Unstorable> m_unstorable;
 };

@@ -13,6 +13,8 @@ public:
     virtual bool askYesNo(const QString& question) = 0;
     // Whether to overwrite what another program wrote; No unless chosen.
     virtual bool askToOverwrite(const QString& question) = 0;
+    // Whether to save the whole file in another encoding; No unless chosen.
+    virtual bool askToChangeEncoding(const QString& question) = 0;
     virtual UnsavedChanges askAboutUnsavedChanges(const QString& question) = 0;
     virtual void showError(const QString& message) = 0;
 

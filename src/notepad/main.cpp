@@ -26,7 +26,9 @@ int main(int argc, char* argv[])
 
     DialogPrompts prompts;
     NotepadWindow window(prompts);
-    window.openStartupFile(path);
+    // Shown first, so that the text arrives in an editor of its final width: a
+    // new width lays out every line again, which costs memory for each line.
     window.show();
+    window.openStartupFile(path);
     return application.exec();
 }

@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -98,6 +99,16 @@ void typeAtEnd(QPlainTextEdit* editor, const QString& text)
     }
 }
 
+// Types at the end of the given line, counted from 1.
+void typeAtEndOfLine(QPlainTextEdit* editor, int line, const QString& text)
+{
+    QTextCursor cursor(editor->document()->findBlockByNumber(line - 1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor->setTextCursor(cursor);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 // Types at the start of the first line.
 void typeAtStart(QPlainTextEdit* editor, const QString& text)
 {
@@ -113,6 +124,21 @@ QByteArray textOfSize(qsizetype size)
     for (int line = 1; text.size() < size; ++line)
         text += "line " + QByteArray::number(line) + " of the notes\r\n";
     return text;
+}
+
+// count lines of the given text, each ending in a line feed.
+QByteArray linesOf(const QByteArray& line, qint64 count)
+{
+    return (line + '\n').repeated(qsizetype(count));
+}
+
+// The most lines of this text, each ending in a line feed, a file may hold.
+qint64 mostLinesOf(const QByteArray& line)
+{
+    qint64 count = 1;
+    while (count + 1 <= TextFile::maximumLinesFor((count + 1) * (line.size() + 1)))
+        ++count;
+    return count;
 }
 
 // Writes blocks until the file system has no room left.
@@ -230,6 +256,10 @@ private slots:
     void faultySaveKeepsOldFileAndDocument();
     void refusesOddFilesAtOnce_data();
     void refusesOddFilesAtOnce();
+    void savesEachLineInTheFilesEncoding_data();
+    void savesEachLineInTheFilesEncoding();
+    void opensFilesUpToTheLimits_data();
+    void opensFilesUpToTheLimits();
     void keepsTheBytesNotEdited_data();
     void keepsTheBytesNotEdited();
     void saveKeepsModeOwnerAndLinks_data();
@@ -657,9 +687,9 @@ void NotepadWindowTest::refusesOddFilesAtOnce_data()
     QTest::newRow("link to a device")
         << QStringLiteral("link to /dev/urandom") << QStringLiteral("a device");
     QTest::newRow("over the size limit")
-        << QStringLiteral("large") << QStringLiteral("up to 1 MB and 100 000 lines");
+        << QStringLiteral("large") << QStringLiteral("this one is larger");
     QTest::newRow("over the line limit")
-        << QStringLiteral("many lines") << QStringLiteral("up to 1 MB and 100 000 lines");
+        << QStringLiteral("many lines") << QStringLiteral("this one has more lines");
 }
 
 void NotepadWindowTest::refusesOddFilesAtOnce()
@@ -681,7 +711,7 @@ void NotepadWindowTest::refusesOddFilesAtOnce()
         QVERIFY(PutFile(path, {}));
         QVERIFY(::truncate(name.constData(), TextFile::maximumSize + 1) == 0);
     } else {
-        QVERIFY(PutFile(path, QByteArray(TextFile::maximumLines, '\n')));
+        QVERIFY(PutFile(path, linesOf("x", mostLinesOf("x") + 1)));
     }
     ScriptedPrompts prompts;
     NotepadWindow window(prompts);
@@ -698,6 +728,178 @@ void NotepadWindowTest::refusesOddFilesAtOnce()
     QCOMPARE(editorOf(window)->toPlainText(), QString());
     QCOMPARE(shownTitle(window), QStringLiteral("Notepad - Untitled"));
     QVERIFY2(before > 0 && grown < 100, qPrintable(QStringLiteral("grew by %1 MB").arg(grown)));
+}
+
+void NotepadWindowTest::savesEachLineInTheFilesEncoding_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<int>("line"); // where the text is typed, 0 for none
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("toUtf8"); // the reply when asked to save as UTF-8
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("question");
+
+    // Line 1 holds letters beyond ASCII, line 2 is ASCII, line 3 more of the
+    // file's own characters.
+    struct File {
+        const char* name;
+        QByteArray bytes;
+        const char* encoding;
+        QByteArray plainTyped;   // "!" typed on line 2
+        QByteArray arrowOnLine2; // "→" typed on line 2, if it can be stored
+        QByteArray arrowOnLine1; // "→" typed on line 1, if it can be stored
+    };
+    const QByteArray utf8("Gr\xC3\xBC\xC3\x9F"
+                          "e aus K\xC3\xB6ln\nplain\n5 \xE2\x82\xAC\n");
+    const QByteArray utf8Typed("Gr\xC3\xBC\xC3\x9F"
+                               "e aus K\xC3\xB6ln\nplain!\n5 \xE2\x82\xAC\n");
+    const QByteArray utf8Arrow2("Gr\xC3\xBC\xC3\x9F"
+                                "e aus K\xC3\xB6ln\nplain\xE2\x86\x92\n5 \xE2\x82\xAC\n");
+    const QByteArray utf8Arrow1("Gr\xC3\xBC\xC3\x9F"
+                                "e aus K\xC3\xB6ln\xE2\x86\x92\nplain\n5 \xE2\x82\xAC\n");
+    const QByteArray bom("\xEF\xBB\xBF");
+    const File files[] = {
+        {"UTF-8", utf8, "UTF-8", utf8Typed, utf8Arrow2, utf8Arrow1},
+        {"UTF-8 with one stray byte", "caf\xE9\nplain\nK\xC3\xB6ln\n", "UTF-8",
+         "caf\xE9\nplain!\nK\xC3\xB6ln\n", "caf\xE9\nplain\xE2\x86\x92\nK\xC3\xB6ln\n",
+         "caf\xC3\xA9\xE2\x86\x92\nplain\nK\xC3\xB6ln\n"},
+        {"Latin-1",
+         "Gr\xFC\xDF"
+         "e aus K\xF6ln\r\nplain\r\ncaf\xE9\r\n",
+         "Latin-1",
+         "Gr\xFC\xDF"
+         "e aus K\xF6ln\r\nplain!\r\ncaf\xE9\r\n",
+         {},
+         {}},
+        {"Windows-1252",
+         "Gr\xFC\xDF"
+         "e aus K\xF6ln\r\nplain\r\n\x84Zitat\x93 \x96 5 \x80\r\n",
+         "Windows-1252",
+         "Gr\xFC\xDF"
+         "e aus K\xF6ln\r\nplain!\r\n\x84Zitat\x93 \x96 5 \x80\r\n",
+         {},
+         {}},
+        {"UTF-8 with byte order mark", bom + utf8, "UTF-8", bom + utf8Typed, bom + utf8Arrow2,
+         bom + utf8Arrow1},
+    };
+    const auto refusal = [](int line, const char* encoding) {
+        return QStringLiteral("The character \u201C\u2192\u201D (U+2192) on line %1 cannot be "
+                              "stored in notes.txt, which is in %2.\n\nDo you want to save the "
+                              "whole file as UTF-8 instead? If not, nothing is saved.")
+            .arg(line)
+            .arg(QLatin1StringView(encoding));
+    };
+    const QString arrow = QStringLiteral("\u2192");
+    for (const File& file : files) {
+        QTest::addRow("%s, no edit", file.name)
+            << file.bytes << 0 << QString() << false << file.bytes << QString();
+        QTest::addRow("%s, ASCII typed on another line", file.name)
+            << file.bytes << 2 << QStringLiteral("!") << false << file.plainTyped << QString();
+        const bool holdsArrow = !file.arrowOnLine2.isEmpty();
+        QTest::addRow("%s, non-Latin-1 character typed on another line", file.name)
+            << file.bytes << 2 << arrow << false << (holdsArrow ? file.arrowOnLine2 : file.bytes)
+            << (holdsArrow ? QString() : refusal(2, file.encoding));
+        QTest::addRow("%s, non-Latin-1 character typed on a Latin-1 line", file.name)
+            << file.bytes << 1 << arrow << false << (holdsArrow ? file.arrowOnLine1 : file.bytes)
+            << (holdsArrow ? QString() : refusal(1, file.encoding));
+    }
+    QTest::newRow("Windows-1252, euro sign typed")
+        << files[3].bytes << 2 << QStringLiteral("\u20AC") << false
+        << QByteArray("Gr\xFC\xDF"
+                      "e aus K\xF6ln\r\nplain\x80\r\n\x84Zitat\x93 \x96 5 \x80\r\n")
+        << QString();
+    QTest::newRow("Latin-1, saved whole as UTF-8 when chosen")
+        << files[2].bytes << 2 << arrow << true
+        << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                      "e aus K\xC3\xB6ln\r\nplain\xE2\x86\x92\r\ncaf\xC3\xA9\r\n")
+        << refusal(2, "Latin-1");
+    QTest::newRow("Windows-1252, saved whole as UTF-8 when chosen")
+        << files[3].bytes << 1 << arrow << true
+        << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                      "e aus K\xC3\xB6ln\xE2\x86\x92\r\nplain\r\n\xE2\x80\x9EZitat\xE2\x80\x9C "
+                      "\xE2\x80\x93 5 \xE2\x82\xAC\r\n")
+        << refusal(1, "Windows-1252");
+}
+
+void NotepadWindowTest::savesEachLineInTheFilesEncoding()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(int, line);
+    QFETCH(QString, typed);
+    QFETCH(bool, toUtf8);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, question);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, original));
+    ScriptedPrompts prompts;
+    prompts.changeEncodingReply = toUtf8;
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    const QString shown = editorOf(window)->toPlainText();
+
+    if (line > 0)
+        typeAtEndOfLine(editorOf(window), line, typed);
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+
+    QCOMPARE(FileBytes(path), saved);
+    QCOMPARE(prompts.questions, question.isEmpty() ? QStringList() : QStringList{question});
+    QCOMPARE(prompts.errors, QStringList());
+    const bool refused = !question.isEmpty() && !toUtf8;
+    QCOMPARE(editorOf(window)->document()->isModified(), refused);
+    // What is shown is what the bytes mean, so no line shows mojibake.
+    QVERIFY2(!shown.contains(QStringLiteral("\u00C3")) && !shown.contains(QChar(0x80)) &&
+                 !shown.contains(QChar(0x84)),
+             qPrintable(shown));
+}
+
+void NotepadWindowTest::opensFilesUpToTheLimits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refusal"); // empty if the file opens
+
+    const QString limits = QStringLiteral(
+        "Notepad opens files of up to 50 MB with up to 100 000 lines and one more line for every "
+        "80 bytes, none of them longer than 1 MB; ");
+    const qint64 mostLines = mostLinesOf("x");
+    const QByteArray longLine(TextFile::maximumLineLength, 'x');
+    QByteArray largest = linesOf(QByteArray(1023, 'x'), TextFile::maximumSize / 1024);
+    QTest::newRow("largest file") << largest << QString();
+    largest += 'x';
+    QTest::newRow("one byte larger") << largest << limits + QStringLiteral("this one is larger.");
+    QTest::newRow("most lines, each ending in a line feed") << linesOf("x", mostLines) << QString();
+    QTest::newRow("most lines, the last without a line feed")
+        << linesOf("x", mostLines).chopped(1) << QString();
+    QTest::newRow("one line more")
+        << linesOf("x", mostLines + 1) << limits + QStringLiteral("this one has more lines.");
+    QTest::newRow("one line more, the last without a line feed")
+        << linesOf("x", mostLines + 1).chopped(1)
+        << limits + QStringLiteral("this one has more lines.");
+    QTest::newRow("longest line") << "a\n" + longLine + "\nb" << QString();
+    QTest::newRow("a line one byte longer")
+        << "a\n" + longLine + "x\nb" << limits + QStringLiteral("this one has a longer line.");
+}
+
+void NotepadWindowTest::opensFilesUpToTheLimits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, bytes));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+
+    window.openStartupFile(QFile::encodeName(path));
+
+    if (refusal.isEmpty()) {
+        QCOMPARE(prompts.errors, QStringList());
+        QCOMPARE(editorOf(window)->blockCount(), bytes.count('\n') + 1);
+        QCOMPARE(shownTitle(window), QStringLiteral("Notepad - notes.txt"));
+    } else {
+        QCOMPARE(prompts.errors, QStringList{"Cannot open " + path + ":\n" + refusal});
+        QCOMPARE(editorOf(window)->toPlainText(), QString());
+    }
 }
 
 void NotepadWindowTest::keepsTheBytesNotEdited_data()

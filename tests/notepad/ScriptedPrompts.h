@@ -20,6 +20,12 @@ public:
         return overwriteReply;
     }
 
+    bool askToChangeEncoding(const QString& question) override
+    {
+        questions << question;
+        return changeEncodingReply;
+    }
+
     UnsavedChanges askAboutUnsavedChanges(const QString& question) override
     {
         questions << question;
@@ -38,6 +44,7 @@ public:
 
     bool yesNoReply = false;
     bool overwriteReply = false;
+    bool changeEncodingReply = false;
     UnsavedChanges unsavedChangesReply = UnsavedChanges::Cancel;
     QString pathToOpen;
     QString pathToSave;

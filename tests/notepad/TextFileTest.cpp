@@ -45,9 +45,18 @@ void TextFileTest::readsTextWithNewlines_data()
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
                       "a")
         << QStringLiteral("\uFEFFa");
-    QTest::newRow("byte order mark before invalid UTF-8 is Latin-1") << QByteArray("\xEF\xBB\xBF"
-                                                                                   "Caf\xE9")
-                                                                     << QStringLiteral("ï»¿Café");
+    QTest::newRow("byte order mark before a stray byte is UTF-8") << QByteArray("\xEF\xBB\xBF"
+                                                                                "Caf\xE9")
+                                                                  << QStringLiteral("Café");
+    QTest::newRow("Windows-1252") << QByteArray("\x84Zitat\x93 \x96 5 \x80\r\n")
+                                  << QStringLiteral("„Zitat“ – 5 €\n");
+    QTest::newRow("bytes Windows-1252 leaves undefined are Latin-1")
+        << QByteArray("\x81\x8D\x8F\x90\x9D\x9F")
+        << QStringLiteral("\u0081\u008D\u008F\u0090\u009DŸ");
+    QTest::newRow("UTF-8 lines around a stray byte")
+        << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                      "e\ncaf\xE9 \x93x\x94\nK\xC3\xB6ln")
+        << QStringLiteral("Grüße\ncafé “x”\nKöln");
     QTest::newRow("UTF-8 lead byte before a Latin-1 letter is Latin-1")
         << QByteArray("\xC3\xA9t\xE9") << QStringLiteral("Ã©té");
     QTest::newRow("character cut off at the end is Latin-1")
@@ -101,8 +110,9 @@ void TextFileTest::writesBackInTheFilesOwnFormat_data()
                                           << QStringLiteral("b\n")
                                           << QByteArray("\xEF\xBB\xBF"
                                                         "b\r\n");
-    QTest::newRow("Latin-1 becomes UTF-8 for a euro sign")
-        << QByteArray("caf\xE9\n") << QStringLiteral("5 €\n") << QByteArray("5 \xE2\x82\xAC\n");
+    QTest::newRow("euro sign in a Windows-1252 file")
+        << QByteArray("\x93x\x94\n") << QStringLiteral("“x”\n5 €\n")
+        << QByteArray("\x93x\x94\n5 \x80\n");
 }
 
 void TextFileTest::writesBackInTheFilesOwnFormat()

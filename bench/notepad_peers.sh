@@ -1,0 +1,192 @@
+#!/bin/bash
+# Opens the files of bench_notepad (80-character lines of 100 KB, 1 MB, 10 MB
+# and 50 MB, one line of 1 MB) in Notepad and in two desktop editors,
+# featherpad and mousepad, in a private X server (Xvfb + openbox), and writes
+# the figures to bench/notepad.md, keeping earlier runs below under "History":
+#   bench/notepad_peers.sh
+# BENCH_BUILD: a configured build folder (default: build/), where Notepad and
+# bench_notepad are built; BENCH_NOTEPAD_ROUNDS
+# (default 3): interleaved rounds of opening, each file in each editor in
+# turn; the first round also measures ten focused seconds of each.
+# Open time: from the start of the process to the end of its last busy 20 ms
+# (over 4 ms of processor time) before a second with none, its window
+# mapped; peak memory: VmHWM then; idle: processor time of all threads
+# (schedstat) over ten seconds with the window focused and the cursor
+# blinking. Every figure is the median over the rounds, a ratio is taken
+# within each round. Nothing here fails on a figure; "–" is a step that could
+# not be measured.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${BENCH_IN_X:-}" ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        for p in featherpad mousepad; do
+            dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' ||
+                DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+                    --no-install-recommends "$p" >&2
+        done
+    fi
+    BENCH_IN_X=1 exec "$root/tests/e2e/x_session.sh" bash "$0" "$@"
+fi
+
+build=$(cd "${BENCH_BUILD:-$root/build}" && pwd)
+rounds=${BENCH_NOTEPAD_ROUNDS:-3}
+results="$root/bench/notepad.md"
+log() { echo "notepad_peers: $*" >&2; }
+
+for tool in xdotool python3 featherpad mousepad; do
+    command -v "$tool" >/dev/null || { log "$tool is missing"; exit 1; }
+done
+cmake --build "$build" -j"$(nproc)" --target notepad bench_notepad >&2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/bench/bench_notepad" --files "$work" >"$work/files.tsv" 2>/dev/null
+
+# Measures one editor on one file; prints "seconds megabytes idle-percent".
+cat >"$work/measure.py" <<'EOF'
+import os, signal, subprocess, sys, time
+
+editor, path, idle = sys.argv[1], sys.argv[2], sys.argv[3] == "1"
+home = os.path.join(os.environ["WORK"], "home-" + editor)
+os.makedirs(home, exist_ok=True)
+os.makedirs(home + "/runtime", mode=0o700, exist_ok=True)
+env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home + "/runtime", NO_AT_BRIDGE="1",
+           GTK_A11Y="none", GSETTINGS_BACKEND="memory")
+env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+command = {
+    "Notepad": [os.environ["NOTEPAD"], path],
+    "featherpad": ["featherpad", "--standalone", path],
+    "mousepad": ["mousepad", "--disable-server", path],
+}[editor]
+
+def cpu(pid):
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+    except OSError:
+        return None
+    return total
+
+def peak(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+
+def window(pid):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                         capture_output=True, text=True).stdout.split()
+    return out[0] if out else None
+
+start = time.monotonic()
+process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, start_new_session=True)
+pid = process.pid
+mapped = None
+last_busy = start
+previous = cpu(pid) or 0
+deadline = start + 120
+while time.monotonic() < deadline:
+    time.sleep(0.02)
+    now = time.monotonic()
+    used = cpu(pid)
+    if used is None:
+        break
+    if used - previous > 4_000_000:
+        last_busy = now
+    previous = used
+    if mapped is None:
+        mapped = window(pid)
+        continue
+    if now - last_busy >= 1.0:
+        break
+opened = max(last_busy - start, 0)
+figures = [f"{opened:.3f}", f"{peak(pid):.1f}" if mapped else "–", "–"]
+if mapped is None:
+    figures[0] = "–"
+if idle and mapped:
+    subprocess.run(["xdotool", "windowactivate", "--sync", mapped], capture_output=True)
+    time.sleep(2)
+    c0, t0 = cpu(pid), time.monotonic()
+    time.sleep(10)
+    c1, t1 = cpu(pid), time.monotonic()
+    if c0 is not None and c1 is not None:
+        # A thread that ends takes its time with it.
+        figures[2] = f"{max(0, 100 * (c1 - c0) / 1e9 / (t1 - t0)):.2f}"
+os.killpg(pid, signal.SIGKILL)
+process.wait()
+print(" ".join(figures))
+EOF
+
+editors=(Notepad featherpad mousepad)
+export WORK="$work" NOTEPAD="$build/windows/Notepad.EXE"
+declare -A open_s peak_mb idle_pct
+for round in $(seq "$rounds"); do
+    log "round $round of $rounds"
+    while IFS=$'\t' read -r file name; do
+        for e in "${editors[@]}"; do
+            read -r s mb pct < <(python3 "$work/measure.py" "$e" "$work/$file" \
+                "$([ "$round" = 1 ] && echo 1 || echo 0)") || s="–" mb="–" pct="–"
+            open_s[$e,$file,$round]=$s peak_mb[$e,$file,$round]=$mb
+            [ "$round" = 1 ] && idle_pct[$e,$file]=$pct
+            log "$name, $e: ${s} s, ${mb} MB, idle ${pct} %"
+        done
+    done <"$work/files.tsv"
+done
+
+# median VALUES...: the middle one (the lower of two), or "–" if none.
+median()
+{
+    printf '%s\n' "$@" | grep -v '^–$' | sort -g |
+        awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "–"}'
+}
+# ratio A B: A / B, or "–".
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "–" || b == "–" || b == 0) print "–"; else printf "%.2f\n", a / b}'; }
+
+table()
+{
+    echo "| file | rule, MB | open, s: Notepad / featherpad / mousepad | Notepad ÷ featherpad (paired) | peak memory, MB: Notepad / featherpad / mousepad | idle focused, % of a core: Notepad / featherpad / mousepad |"
+    echo "|---|---:|---:|---:|---:|---:|"
+    local file name e r
+    while IFS=$'\t' read -r file name; do
+        local size_mb opens=() peaks=() ratios=()
+        size_mb=$(stat -c %s "$work/$file" | awk '{printf "%.0f", 10 * $1 / 1048576 + 100}')
+        for e in "${editors[@]}"; do
+            local o=() p=()
+            for r in $(seq "$rounds"); do o+=("${open_s[$e,$file,$r]}") p+=("${peak_mb[$e,$file,$r]}"); done
+            opens+=("$(median "${o[@]}")") peaks+=("$(median "${p[@]}")")
+        done
+        for r in $(seq "$rounds"); do
+            ratios+=("$(ratio "${open_s[Notepad,$file,$r]}" "${open_s[featherpad,$file,$r]}")")
+        done
+        echo "| $name | $size_mb | ${opens[0]} / ${opens[1]} / ${opens[2]} | $(median "${ratios[@]}") | ${peaks[0]} / ${peaks[1]} / ${peaks[2]} | ${idle_pct[Notepad,$file]} / ${idle_pct[featherpad,$file]} / ${idle_pct[mousepad,$file]} |"
+    done <"$work/files.tsv"
+}
+
+table_text=$(table)
+echo "$table_text"
+previous=""
+[ -f "$results" ] && previous=$(cat "$results")
+{
+    echo "# Notepad beside desktop editors"
+    echo
+    echo "Written by \`bench/notepad_peers.sh\`; the latest run first, earlier runs under History."
+    echo
+    echo "### $(date -u '+%Y-%m-%d %H:%M UTC') · $(git -C "$root" log -1 --format='%h' 2>/dev/null || echo –) · nproc $(nproc) · featherpad $(dpkg-query -W -f='${Version}' featherpad) · mousepad $(dpkg-query -W -f='${Version}' mousepad)"
+    echo
+    echo "$table_text"
+    echo
+    echo "One Xvfb with openbox; $rounds interleaved rounds, medians; the ratio within each round," \
+        "then its median. Rule: ten times the file's size plus 100 MB."
+    echo
+    echo "## History"
+    if [ -n "$previous" ]; then
+        echo
+        echo "$previous" | awk '/^### / {on = 1} on && !/^## History$/ {print}'
+    fi
+} >"$results.new"
+mv "$results.new" "$results"
+log "saved $results"
