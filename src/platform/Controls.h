@@ -28,5 +28,9 @@ void SetFontPoints(QWidget& control, int points);
 Text FontName(const QWidget& control);
 void SetFontName(QWidget& control, const Text& name);
 void SetFontBoldOnly(QWidget& control);
+// Lays the control's text out without shaping: for texts of digits, blanks
+// and punctuation, whose glyphs the fonts here neither join nor kern. The
+// sizes, names and styles set afterwards keep it.
+void SetFontUnshaped(QWidget& control);
 
 } // namespace platform
