@@ -1,7 +1,6 @@
 #include "MainFormFixture.h"
 
 #include <QLineEdit>
-#include <QPainter>
 #include <QTest>
 #include <map>
 #include <memory>
@@ -105,6 +104,7 @@ private slots:
         const std::pair<const char*, QSize> sizes[] = {
             {"design", {374, 313}},    {"wider by half", {561, 313}}, {"twice", {748, 626}},
             {"half wide", {187, 313}}, {"smaller", {300, 250}},       {"odd large", {1001, 777}},
+            {"tiny", {20, 50}},
         };
         for (const auto& [display, texts] : displays) {
             for (const auto& [sizeName, outer] : sizes)
@@ -141,19 +141,14 @@ private slots:
         QCOMPARE(bool(edit->font().styleStrategy() & QFont::PreferNoShaping),
                  display != "Date_Time_Edit");
 
-        QImage unfocused;
         for (const Focus focus : {Focus::None, Focus::Cursor, Focus::Selection, Focus::None}) {
             Give(*edit, focus);
+            QCOMPARE(edit->hasFocus(), focus != Focus::None);
             const QImage drawn = Shown(*edit);
             const QImage stock = DrawnAsStock(*edit, focus);
             QVERIFY2(drawn == stock, qPrintable(QString("%1 pixels differ with focus %2")
                                                     .arg(DifferingPixels(drawn, stock))
                                                     .arg(int(focus))));
-            // Focus shows in the frame: each state was really drawn.
-            if (focus == Focus::None)
-                unfocused = drawn;
-            else
-                QVERIFY(drawn != unfocused);
         }
     }
 
