@@ -4,9 +4,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace platform {
@@ -41,6 +44,8 @@ struct Look {
     bool operator==(const Look&) const = default;
 };
 
+// One for the whole program: the looks it keeps serve every edit that has
+// them, whichever edit drew them first.
 class CachedFrameStyle final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -74,22 +79,30 @@ public:
                         panel->palette.currentColorGroup(),
                         panel->lineWidth,
                         behind};
-        if (!(look == look_)) {
-            frame_ = QPixmap(onDevice.size().toSize());
-            frame_.setDevicePixelRatio(ratio);
-            frame_.fill(QColor::fromRgba(behind));
+        auto kept = std::find_if(kept_.begin(), kept_.end(),
+                                 [&look](const Kept& k) { return k.look == look; });
+        if (kept == kept_.end()) {
+            kept = kept_.end() - 1;
+            kept->look = look;
+            kept->frame = QPixmap(onDevice.size().toSize());
+            kept->frame.setDevicePixelRatio(ratio);
+            kept->frame.fill(QColor::fromRgba(behind));
             QStyleOptionFrame atOrigin = *panel;
             atOrigin.rect.moveTo(0, 0);
-            QPainter framePainter(&frame_);
+            QPainter framePainter(&kept->frame);
             QProxyStyle::drawPrimitive(element, &atOrigin, &framePainter, widget);
-            look_ = look;
         }
-        painter->drawPixmap(panel->rect.topLeft(), frame_);
+        std::rotate(kept_.begin(), kept, kept + 1);
+        painter->drawPixmap(panel->rect.topLeft(), kept_.front().frame);
     }
 
 private:
-    mutable Look look_;
-    mutable QPixmap frame_;
+    struct Kept {
+        Look look;
+        QPixmap frame;
+    };
+    // The most recently used first; enough for a few edits, focused or not.
+    mutable std::array<Kept, 4> kept_;
 };
 
 } // namespace
@@ -99,10 +112,13 @@ void CacheFrame(QLineEdit& edit)
     const QString styleName = QApplication::style()->name();
     if (styleName.compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         return;
-    // Owned by the edit: its children outlive the edit's own destructor,
-    // which still asks its style.
-    auto* style = new CachedFrameStyle(QStyleFactory::create(styleName));
-    style->setParent(&edit);
+    // The application owns it: a widget deletes its children before it lets
+    // go of its style.
+    static QPointer<CachedFrameStyle> style;
+    if (!style) {
+        style = new CachedFrameStyle(QStyleFactory::create(styleName));
+        style->setParent(QCoreApplication::instance());
+    }
     edit.setStyle(style);
     edit.setAttribute(Qt::WA_OpaquePaintEvent);
 }
