@@ -158,6 +158,21 @@ int main(int argc, char** argv)
         form.Elapsed_Time_In_Sec_Edit->update();
         ProcessEvents();
     });
+    // A counting tick as the timer makes them, each a hundredth after the
+    // last on both clocks, with the repaint of what it wrote: the two
+    // elapsed-time texts every time, the date-time line every hundredth call.
+    platform::DateTime now = platform::Now();
+    platform::StepFreeTime stepFreeNow = platform::StepFreeNow();
+    platform::SetClock([&now] { return now; });
+    platform::SetStepFreeClock([&stepFreeNow] { return stepFreeNow; });
+    const Figures countingHundredths = Time(tickCalls / 20, [&] {
+        now += 0.01 / 86'400;
+        stepFreeNow += std::chrono::milliseconds(10);
+        form.Timer1Timer();
+        ProcessEvents();
+    });
+    platform::SetClock({});
+    platform::SetStepFreeClock({});
     form.Start_Stop_Resume_Button->click(); // stop
     form.Start_Stop_Resume_Button->click(); // reset
     ProcessEvents();
@@ -216,6 +231,7 @@ int main(int argc, char** argv)
     Row("Timer1Timer + processEvents, not counting", idleWithEvents);
     Row("Timer1Timer + processEvents, counting", countingWithEvents);
     Row("repaint of the two elapsed-time edits", countingRepaint);
+    Row("counting tick a hundredth on + repaint", countingHundredths);
     Row("ScaleLayout via SetClientWidth/Height", resized);
     Row("ScaleLayout via SetClientWidth + repaint", resizedWithPaint);
     Row("ScaleLayout direct, fixed changed size", direct);

@@ -5,6 +5,7 @@
 #include "layout/Layout.h"
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
+#include "platform/CachedFrame.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "settings/WindowPlacement.h"
@@ -158,6 +159,13 @@ void TMainForm1::CreateControls()
     Scaling_ListBox = Find<QListWidget>("Scaling_ListBox");
     Date_Time_Edit = Find<QLineEdit>("Date_Time_Edit");
     Elapsed_Time_In_Sec_Edit = Find<QLineEdit>("Elapsed_Time_In_Sec_Edit");
+    // The clock displays are rewritten up to a hundred times a second; their
+    // frames never change, and the elapsed times are digits, blanks and
+    // separators alone. The date-time line's kerning changes its pixels.
+    for (QLineEdit* display : {Date_Time_Edit, Copy_Edit_Box, Elapsed_Time_In_Sec_Edit})
+        platform::CacheFrame(*display);
+    platform::SetFontUnshaped(*Copy_Edit_Box);
+    platform::SetFontUnshaped(*Elapsed_Time_In_Sec_Edit);
 }
 
 void TMainForm1::CreateTimer()

@@ -163,4 +163,11 @@ void SetFontBoldOnly(QWidget& control)
     control.setFont(font);
 }
 
+void SetFontUnshaped(QWidget& control)
+{
+    QFont font = control.font();
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    control.setFont(font);
+}
+
 } // namespace platform

@@ -31,6 +31,10 @@ void SetFontPoints(QWidget& control, int points);
 Text FontName(const QWidget& control);
 void SetFontName(QWidget& control, const Text& name);
 void SetFontBoldOnly(QWidget& control);
+// Lays the control's text out without shaping: for texts of digits, blanks
+// and punctuation, whose glyphs the fonts here neither join nor kern. The
+// sizes, names and styles set afterwards keep it.
+void SetFontUnshaped(QWidget& control);
 
 // A key that chooses a button (Space, Enter), held down, is one press: its
 // repeats reach no button. X11 repeats a held key as a release and a press of
