@@ -5,6 +5,7 @@
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
 #include "platform/Clock.h"
+#include "platform/ClockTimer.h"
 #include "platform/Controls.h"
 #include "stopwatch/ClockTick.h"
 
@@ -33,9 +34,9 @@ int main(int argc, char* argv[])
     TMainForm1 form;
     TAboutBox aboutBox;
     form.SetAboutBox(aboutBox);
-    // The window's own timer fires once more, to nobody; one tick gives the
-    // elapsed-time edits the texts the program shows.
-    form.Timer1->blockSignals(true);
+    // The window's own timer stopped; one tick gives the elapsed-time edits
+    // the texts the program shows.
+    form.Timer1->Stop();
     form.ShowForm();
     form.Timer1Timer();
     SetLineEachSecond(form);
