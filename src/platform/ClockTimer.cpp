@@ -69,9 +69,7 @@ ClockTimer::ClockTimer(QObject* parent) : QObject(parent)
 ClockTimer::~ClockTimer()
 {
     std::erase(Timers(), this);
-    for (int fd : {wallFd_, stepFreeFd_})
-        if (fd >= 0)
-            close(fd);
+    CloseKernelTimers();
 }
 
 void ClockTimer::Start(std::optional<StepFreeTime> until)
@@ -122,7 +120,8 @@ void ClockTimer::Fire()
     emit Timeout();
 }
 
-void ClockTimer::UseFallback()
+// The notifiers go first, while their descriptors are still open.
+void ClockTimer::CloseKernelTimers()
 {
     delete wallNotifier_;
     delete stepFreeNotifier_;
@@ -132,6 +131,11 @@ void ClockTimer::UseFallback()
             close(*fd);
             *fd = -1;
         }
+}
+
+void ClockTimer::UseFallback()
+{
+    CloseKernelTimers();
     fallback_ = new QTimer(this);
     fallback_->setSingleShot(true);
     fallback_->setTimerType(Qt::PreciseTimer);

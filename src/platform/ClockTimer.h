@@ -34,6 +34,7 @@ signals:
 private:
     friend void NotifyClockStep();
     void Fire();
+    void CloseKernelTimers();
     void UseFallback();
 
     // Absolute timerfds: CLOCK_REALTIME for the whole second, armed so that a
