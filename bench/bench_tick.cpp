@@ -120,9 +120,9 @@ Figures StopClickErrors(TMainForm1& form, std::size_t clicks)
     return Summarise(std::move(samples));
 }
 
-// At a random moment of a running event loop, the wall clock is replaced by
-// one an hour ahead and the step told as the kernel tells of one; the sample
-// is the time until the date-time line shows it.
+// At a random moment of a running event loop, the wall clock is set an hour
+// further ahead (a replaced clock) and the step told as the kernel tells of
+// one; the sample is the time until the date-time line shows it.
 Figures ClockStepDelays(TMainForm1& form, std::size_t steps)
 {
     std::mt19937 random(2);
@@ -135,14 +135,15 @@ Figures ClockStepDelays(TMainForm1& form, std::size_t steps)
         loop.exec();
         const QString before = form.Date_Time_Edit->text();
         const auto start = Clock::now();
+        const double ahead = double(i + 1) / 24;
         platform::SetClock(
-            [] { return platform::ToDateTime(QDateTime::currentDateTime()) + 1.0 / 24; });
+            [ahead] { return platform::ToDateTime(QDateTime::currentDateTime()) + ahead; });
         platform::NotifyClockStep();
         while (form.Date_Time_Edit->text() == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        platform::SetClock({});
     }
+    platform::SetClock({});
     form.Timer1->Stop();
     return Summarise(std::move(samples));
 }
