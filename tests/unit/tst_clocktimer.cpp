@@ -94,7 +94,8 @@ private slots:
     // A test's own step-free clock: its instants keep their distance from now.
     void firesAtAnInstantOfAReplacedStepFreeClock()
     {
-        platform::SetStepFreeClock([] { return platform::StepFreeTime(std::chrono::hours(1'000'000)); });
+        platform::SetStepFreeClock(
+            [] { return platform::StepFreeTime(std::chrono::hours(1'000'000)); });
         platform::ClockTimer timer(nullptr);
         QSignalSpy fired(&timer, &platform::ClockTimer::Timeout);
         timer.Start(std::chrono::hours(1'000'000));
