@@ -99,8 +99,9 @@ private slots:
         platform::ClockTimer timer(nullptr);
         QSignalSpy fired(&timer, &platform::ClockTimer::Timeout);
         timer.Start(std::chrono::hours(1'000'000));
-        QVERIFY(fired.wait(500));
+        const bool firedAtOnce = fired.wait(500);
         platform::SetStepFreeClock({});
+        QVERIFY(firedAtOnce);
     }
 
     void aStepFiresAtOnceAndOnlyAStartedTimer()
