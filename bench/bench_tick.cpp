@@ -1,15 +1,18 @@
 // Times the main window's clock tick and its rescaling on a real window (the
-// offscreen platform unless QT_QPA_PLATFORM says otherwise), and measures the
-// error of stop clicks made at random moments of a running stopwatch; prints
-// a table. Every sample is one call timed on its own with steady_clock.
-//   bench_tick [TICK_CALLS [SCALE_CALLS [STOP_CLICKS]]]
+// offscreen platform unless QT_QPA_PLATFORM says otherwise), measures the
+// error of stop clicks made at random moments of a running stopwatch and how
+// soon a step of the wall clock shows; prints a table. Every sample is one call timed on its own
+// with steady_clock.
+//   bench_tick [TICK_CALLS [SCALE_CALLS [STOP_CLICKS [CLOCK_STEPS]]]]
 
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
 #include "layout/Layout.h"
 #include "platform/Clock.h"
+#include "platform/ClockTimer.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,6 +120,34 @@ Figures StopClickErrors(TMainForm1& form, std::size_t clicks)
     return Summarise(std::move(samples));
 }
 
+// At a random moment of a running event loop, the wall clock is set an hour
+// further ahead (a replaced clock) and the step told as the kernel tells of
+// one; the sample is the time until the date-time line shows it.
+Figures ClockStepDelays(TMainForm1& form, std::size_t steps)
+{
+    std::mt19937 random(2);
+    std::uniform_int_distribution<int> milliseconds(10, 990);
+    std::vector<double> samples;
+    form.Timer1->Start();
+    for (std::size_t i = 0; i < steps; ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds(random), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QString before = form.Date_Time_Edit->text();
+        const auto start = Clock::now();
+        const double ahead = double(i + 1) / 24;
+        platform::SetClock(
+            [ahead] { return platform::ToDateTime(QDateTime::currentDateTime()) + ahead; });
+        platform::NotifyClockStep();
+        while (form.Date_Time_Edit->text() == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    platform::SetClock({});
+    form.Timer1->Stop();
+    return Summarise(std::move(samples));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,12 +158,13 @@ int main(int argc, char** argv)
     const std::size_t tickCalls = Argument(argc, argv, 1, 200'000);
     const std::size_t scaleCalls = Argument(argc, argv, 2, 5'000);
     const std::size_t stopClicks = Argument(argc, argv, 3, 200);
+    const std::size_t clockSteps = Argument(argc, argv, 4, 50);
 
     TMainForm1 form;
     TAboutBox aboutBox;
     form.SetAboutBox(aboutBox);
     form.ShowForm();
-    form.Timer1->stop();
+    form.Timer1->Stop();
     ProcessEvents();
 
     const auto tick = [&form] { form.Timer1Timer(); };
@@ -177,7 +209,9 @@ int main(int argc, char** argv)
     form.Start_Stop_Resume_Button->click(); // reset
     ProcessEvents();
     const Figures stopErrors = StopClickErrors(form, stopClicks);
-    form.Timer1->stop();
+    form.Timer1->Stop();
+    ProcessEvents();
+    const Figures stepDelays = ClockStepDelays(form, clockSteps);
     ProcessEvents();
 
     // Each call moves the window between two sizes, so that every call
@@ -236,5 +270,6 @@ int main(int argc, char** argv)
     Row("ScaleLayout via SetClientWidth + repaint", resizedWithPaint);
     Row("ScaleLayout direct, fixed changed size", direct);
     Row("stop click error against the click", stopErrors);
+    Row("clock step to the date-time line", stepDelays);
     return 0;
 }

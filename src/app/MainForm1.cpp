@@ -6,6 +6,7 @@
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/CachedFrame.h"
+#include "platform/ClockTimer.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "settings/WindowPlacement.h"
@@ -170,14 +171,12 @@ void TMainForm1::CreateControls()
 
 void TMainForm1::CreateTimer()
 {
-    Timer1 = new QTimer(this);
+    Timer1 = new platform::ClockTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setTimerType(Qt::PreciseTimer);
     // Each tick arms it again for the next moment a display can change; a tick
-    // in between would change nothing.
-    Timer1->setSingleShot(true);
+    // in between would change nothing. The first comes at once.
     AddComponent(Timer1, ComponentKind::Timer);
-    Timer1->start(std::chrono::milliseconds(1));
+    Timer1->Start(platform::StepFreeNow());
 }
 
 void TMainForm1::CreateMenu()
@@ -218,7 +217,7 @@ void TMainForm1::WireEvents()
     const auto wire = [this](auto* sender, auto signal, void (TMainForm1::*handler)()) {
         connect(sender, signal, this, platform::GuardedSlot(this, handler));
     };
-    connect(Timer1, &QTimer::timeout, this, &TMainForm1::TickTimer1);
+    connect(Timer1, &platform::ClockTimer::Timeout, this, &TMainForm1::TickTimer1);
     // A tick just before the click lets the stop count up to the click itself;
     // the one after shows what the click changed.
     connect(Start_Stop_Resume_Button, &QPushButton::clicked, this, [this] {
@@ -242,8 +241,8 @@ void TMainForm1::TickTimer1()
 {
     // Armed before the handler runs: an error report it raises runs a modal
     // loop, in which the displays go on changing.
-    Timer1->start(TimeToNextChange(platform::TextOf(*Control_Label) == CountingFlag, Stopwatch,
-                                   platform::Now(), platform::StepFreeNow()));
+    Timer1->Start(NextHundredth(platform::TextOf(*Control_Label) == CountingFlag, Stopwatch,
+                                platform::StepFreeNow()));
     platform::Guarded([this] { Timer1Timer(); });
 }
 

@@ -9,8 +9,11 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class QTimer;
 class TAboutBox;
+
+namespace platform {
+class ClockTimer;
+}
 
 class TMainForm1 : public platform::Form {
 public:
@@ -34,7 +37,7 @@ public:
     QListWidget* Scaling_ListBox;
     QLineEdit* Date_Time_Edit;
     QLineEdit* Elapsed_Time_In_Sec_Edit;
-    QTimer* Timer1;
+    platform::ClockTimer* Timer1;
     QMenu* FileMenu;
     QAction* Copy_Elapsed_Time_To_Clipboard_Option;
     QAction* N5;

@@ -2,12 +2,12 @@
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
 #include "platform/Application.h"
+#include "platform/ClockTimer.h"
 #include "platform/Display.h"
 #include "platform/Form.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
                              MainForm1.Stopwatch.LastTickTime.count());
             });
         };
-        QObject::connect(MainForm1.Timer1, &QTimer::timeout, &MainForm1, record);
+        QObject::connect(MainForm1.Timer1, &platform::ClockTimer::Timeout, &MainForm1, record);
         QObject::connect(MainForm1.Start_Stop_Resume_Button, &QPushButton::clicked, &MainForm1,
                          record);
     }

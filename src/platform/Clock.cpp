@@ -103,13 +103,29 @@ std::function<StepFreeTime()>& StepFreeClockOverride()
 
 } // namespace
 
+namespace {
+
+StepFreeTime BootTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+} // namespace
+
 StepFreeTime StepFreeNow()
 {
     if (const auto& clock = StepFreeClockOverride())
         return clock();
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    return BootTime();
+}
+
+StepFreeTime KernelStepFreeTime(StepFreeTime t)
+{
+    if (const auto& clock = StepFreeClockOverride())
+        return BootTime() + (t - clock());
+    return t;
 }
 
 void SetStepFreeClock(std::function<StepFreeTime()> clock)

@@ -27,6 +27,10 @@ StepFreeTime StepFreeNow();
 // Tests replace the step-free clock; an empty function restores it.
 void SetStepFreeClock(std::function<StepFreeTime()> clock);
 
+// The kernel's CLOCK_BOOTTIME when the step-free clock reads t: t itself,
+// unless a test replaced the clock, whose instants keep their distance from now.
+StepFreeTime KernelStepFreeTime(StepFreeTime t);
+
 DateTime ToDateTime(const QDateTime& dateTime);
 
 // Plain calendar arithmetic, no time zone: the value already is local time.

@@ -101,25 +101,17 @@ void Timer1Timer(const TickControls& c, StopwatchState& state, DateTimeLineCache
     platform::SetText(c.Elapsed_Time_In_Sec_Edit, ElapsedSecondsText(whole));
 }
 
-std::chrono::milliseconds TimeToNextChange(bool counting, const StopwatchState& state,
-                                           platform::DateTime wallNow,
-                                           platform::StepFreeTime stepFreeNow)
+std::optional<platform::StepFreeTime> NextHundredth(bool counting, const StopwatchState& state,
+                                                    platform::StepFreeTime stepFreeNow)
 {
-    using std::chrono::milliseconds;
-    // Rounded to the millisecond, as the date-time line's second is.
-    const std::int64_t intoSecond = (std::llround(wallNow * 86'400'000.0) % 1000 + 1000) % 1000;
-    milliseconds wait = std::min(MaxTickWait, milliseconds(1000 - intoSecond));
-    if (counting) {
-        const double total =
-            state.ElapsedHundredths + HundredthsBetween(state.LastTickTime, stepFreeNow);
-        const double fraction = total - std::floor(total);
-        if (std::isfinite(fraction)) {
-            // To the nearest millisecond, not up: the event loop wakes the
-            // timer only once the repaint this tick causes is done, a little
-            // after the deadline, so a wait rounded up would be late twice.
-            const auto toNext = std::llround((1 - fraction) * 10);
-            wait = std::min(wait, milliseconds(std::max<std::int64_t>(toNext, 1)));
-        }
-    }
-    return wait;
+    if (!counting)
+        return std::nullopt;
+    const double total =
+        state.ElapsedHundredths + HundredthsBetween(state.LastTickTime, stepFreeNow);
+    const double toNext = std::floor(total) + 1 - total;
+    if (!std::isfinite(toNext))
+        return std::nullopt;
+    // Waking takes longer than the half microsecond this may be early by.
+    return stepFreeNow + std::chrono::round<std::chrono::microseconds>(
+                             std::chrono::duration<double, std::centi>(toNext));
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -46,13 +47,8 @@ struct DateTimeLineCache {
 // then shows the wall clock's date and time and the total.
 void Timer1Timer(const TickControls& controls, StopwatchState& state, DateTimeLineCache& cache);
 
-// The longest the timer waits between ticks, so that a step of the system
-// clock or of the time zone shows within it.
-inline constexpr std::chrono::milliseconds MaxTickWait{100};
-
-// How long the tick's displays stay as they are: until the date-time line's
-// next whole second and, while counting, the total's next whole hundredth;
-// in whole milliseconds, at least 1, at most MaxTickWait.
-std::chrono::milliseconds TimeToNextChange(bool counting, const StopwatchState& state,
-                                           platform::DateTime wallNow,
-                                           platform::StepFreeTime stepFreeNow);
+// While counting, the step-free instant at which the shown total next
+// changes: its next whole hundredth, to the nearest microsecond. None when
+// not counting, so that the timer waits for the date-time line's next second.
+std::optional<platform::StepFreeTime> NextHundredth(bool counting, const StopwatchState& state,
+                                                    platform::StepFreeTime stepFreeNow);

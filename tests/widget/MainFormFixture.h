@@ -4,6 +4,7 @@
 #include "commands/About_p.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/ClockTimer.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Regional.h"
@@ -39,7 +40,7 @@ struct MainFormFixture {
         platform::SetClock([this] { return now; });
         platform::SetStepFreeClock([this] { return stepFreeNow; });
         form.SetAboutBox(aboutBox);
-        form.Timer1->stop();
+        form.Timer1->Stop();
     }
 
     ~MainFormFixture()

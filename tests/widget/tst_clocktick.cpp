@@ -122,6 +122,33 @@ private slots:
         QVERIFY(f.messages.empty());
     }
 
+    // A step of the wall clock, told as the kernel tells of one, shows at
+    // once, not only at the timer's next whole second.
+    void clockStepShowsAtOnce_data()
+    {
+        QTest::addColumn<double>("step"); // seconds
+        QTest::newRow("set forward an hour") << 3600.0;
+        QTest::newRow("set back a day") << -86'400.0;
+        QTest::newRow("set forward by a second") << 1.0;
+    }
+
+    void clockStepShowsAtOnce()
+    {
+        QFETCH(double, step);
+        MainFormFixture f;
+        f.form.ShowForm();
+        QSignalSpy ticks(f.form.Timer1, &platform::ClockTimer::Timeout);
+        f.form.Timer1->Start();
+        // Just after a tick of its own, the timer's next is far off.
+        QVERIFY(ticks.wait());
+        const QString before = f.form.Date_Time_Edit->text();
+        f.now += step / 86'400;
+        platform::NotifyClockStep();
+        const QString stepped = platform::ToQString(DateTimeLine(f.now));
+        QVERIFY(stepped != before);
+        QTRY_COMPARE_WITH_TIMEOUT(f.form.Date_Time_Edit->text(), stepped, 50);
+    }
+
     void stopCountsUpToTheClick()
     {
         MainFormFixture f;
@@ -161,42 +188,37 @@ private slots:
         QCOMPARE(display->text(), shown);
     }
 
-    void timeToNextChange_data()
+    void nextHundredth_data()
     {
         QTest::addColumn<bool>("counting");
-        QTest::addColumn<int>("millisecondIntoSecond"); // of the wall clock, in tenths
-        QTest::addColumn<double>("total");              // hundredths, at the last tick
-        QTest::addColumn<double>("sinceLastTick");      // milliseconds
-        QTest::addColumn<int>("wait");                  // milliseconds
-        QTest::newRow("idle, mid-second") << false << 2500 << 0.0 << 0.0 << 100;
-        QTest::newRow("idle, 30 ms to the second") << false << 9700 << 0.0 << 0.0 << 30;
-        QTest::newRow("idle, on the second") << false << 0 << 0.0 << 0.0 << 100;
-        QTest::newRow("idle, 0.6 ms to the second") << false << 9994 << 0.0 << 0.0 << 1;
-        QTest::newRow("idle, a total never changes") << false << 2500 << 12.3 << 5.0 << 100;
-        QTest::newRow("counting, 3.2 ms to the hundredth") << true << 2500 << 123.68 << 0.0 << 3;
-        QTest::newRow("counting, 3.6 ms to the hundredth") << true << 2500 << 123.64 << 0.0 << 4;
-        QTest::newRow("counting, 0.3 ms to the hundredth") << true << 2500 << 123.97 << 0.0 << 1;
-        QTest::newRow("counting, on a hundredth") << true << 2500 << 124.0 << 0.0 << 10;
-        QTest::newRow("counting, since the last tick") << true << 2500 << 100.0 << 12.34 << 8;
-        QTest::newRow("counting, the second comes first") << true << 9980 << 123.5 << 0.0 << 2;
-        QTest::newRow("counting, no number") << true << 2500 << qQNaN() << 0.0 << 100;
+        QTest::addColumn<double>("total");         // hundredths, at the last tick
+        QTest::addColumn<double>("sinceLastTick"); // milliseconds
+        QTest::addColumn<int>("wait");             // microseconds from now, or -1: none
+        QTest::newRow("not counting") << false << 0.0 << 0.0 << -1;
+        QTest::newRow("not counting, a total never changes") << false << 12.3 << 5.0 << -1;
+        QTest::newRow("3.2 ms to the hundredth") << true << 123.68 << 0.0 << 3200;
+        QTest::newRow("0.3 ms to the hundredth") << true << 123.97 << 0.0 << 300;
+        QTest::newRow("on a hundredth") << true << 124.0 << 0.0 << 10'000;
+        QTest::newRow("since the last tick") << true << 100.0 << 12.34 << 7660;
+        QTest::newRow("to the nearest microsecond") << true << 123.68004 << 0.0 << 3200;
+        QTest::newRow("no number") << true << qQNaN() << 0.0 << -1;
     }
 
-    void timeToNextChange()
+    void nextHundredth()
     {
         QFETCH(bool, counting);
-        QFETCH(int, millisecondIntoSecond);
         QFETCH(double, total);
         QFETCH(double, sinceLastTick);
         QFETCH(int, wait);
-        const platform::DateTime wall =
-            platform::ToDateTime(QDateTime(QDate(2026, 12, 22), QTime(10, 0))) +
-            millisecondIntoSecond / 10.0 / 86'400'000.0;
         const platform::StepFreeTime now = std::chrono::hours(50);
         const StopwatchState state{
             total, now - std::chrono::round<std::chrono::nanoseconds>(
                              std::chrono::duration<double, std::milli>(sinceLastTick))};
-        QCOMPARE(TimeToNextChange(counting, state, wall, now).count(), wait);
+        const auto next = NextHundredth(counting, state, now);
+        QCOMPARE(next.has_value(), wait >= 0);
+        if (next)
+            QCOMPARE(std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now).count(),
+                     wait * 1000LL);
     }
 
     // A tick whose handler fails is reported, and the timer, armed before
@@ -208,25 +230,21 @@ private slots:
         bool failing = true;
         // Fails only once the timer is armed again: inside the handler.
         platform::SetClock([&] {
-            if (failing && f.form.Timer1->isActive())
+            if (failing && f.form.Timer1->IsActive())
                 throw platform::PlatformError("The clock failed");
             return f.now;
         });
         bool armedDuringReport = false;
-        int waitDuringReport = -1;
         platform::ObserveMessages([&](const platform::ShownMessage& m) {
             f.messages.push_back(m);
             failing = false;
-            armedDuringReport = f.form.Timer1->isActive();
-            waitDuringReport = f.form.Timer1->remainingTime();
+            armedDuringReport = f.form.Timer1->IsActive();
         });
-        QSignalSpy ticks(f.form.Timer1, &QTimer::timeout);
-        f.form.Timer1->start(0);
+        QSignalSpy ticks(f.form.Timer1, &platform::ClockTimer::Timeout);
+        f.form.Timer1->Start(f.stepFreeNow);
         QTRY_COMPARE(f.messages.size(), 1u);
         QCOMPARE(platform::ToQString(f.messages[0].text), "The clock failed.");
         QVERIFY(armedDuringReport);
-        QVERIFY2(waitDuringReport >= 0 && waitDuringReport <= 100,
-                 qPrintable(QString::number(waitDuringReport)));
         QTRY_VERIFY(ticks.count() >= 3);
         QCOMPARE(f.messages.size(), 1u);
     }

@@ -342,7 +342,7 @@ private slots:
     {
         MainFormFixture f;
         f.form.ShowForm();
-        f.form.Timer1->start();
+        f.form.Timer1->Start();
         const QString before = f.form.Date_Time_Edit->text();
         WhileAboutBoxOpen(f, [&] {
             f.AdvanceClock(2);

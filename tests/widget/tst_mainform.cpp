@@ -218,38 +218,38 @@ private slots:
                               "Date_Time_Edit", "Elapsed_Time_In_Sec_Edit"}));
     }
 
-    // Single-shot and armed again by every tick, never far ahead: from the
-    // window's creation, idle and counting, on the real clocks.
-    void timerIsPreciseArmedAlwaysAndNeverFarAhead()
+    // Armed from the window's creation and again by every tick, idle and
+    // counting, on the real clocks; and every tick changes what a display
+    // shows: no wake-up in between.
+    void timerWakesOnlyWhenADisplayChanges()
     {
         TMainForm1 form;
-        QCOMPARE(form.Timer1->timerType(), Qt::PreciseTimer);
-        QVERIFY(form.Timer1->isSingleShot());
-        QVERIFY(form.Timer1->isActive());
-        QVERIFY(form.Timer1->remainingTime() <= 100);
-
+        QVERIFY(form.Timer1->IsActive());
+        const auto shown = [&] {
+            return form.Date_Time_Edit->text() + "|" + form.Copy_Edit_Box->text();
+        };
         int ticks = 0;
-        int farthest = -1;
         bool everUnarmed = false;
+        QString last;
+        QStringList unchanged;
         // Connected after the form's own wiring: runs once the tick is done.
-        connect(form.Timer1, &QTimer::timeout, &form, [&] {
+        connect(form.Timer1, &platform::ClockTimer::Timeout, &form, [&] {
             ++ticks;
-            everUnarmed |= !form.Timer1->isActive();
-            farthest = std::max(farthest, form.Timer1->remainingTime());
+            everUnarmed |= !form.Timer1->IsActive();
+            if (shown() == last)
+                unchanged << last;
+            last = shown();
         });
-        QTRY_VERIFY(ticks >= 5);
-        QVERIFY(!everUnarmed);
-        QVERIFY2(farthest >= 0 && farthest <= 100, qPrintable(QString::number(farthest)));
+        // The first tick comes at once, then one each second.
+        QTRY_VERIFY(ticks >= 3);
 
         form.Start_Stop_Resume_Button->click();
-        QVERIFY(form.Timer1->isActive());
-        QVERIFY(form.Timer1->remainingTime() <= 10);
+        QVERIFY(form.Timer1->IsActive());
+        last = shown();
         ticks = 0;
-        farthest = -1;
-        QTRY_VERIFY(ticks >= 20);
+        QTRY_VERIFY(ticks >= 50);
         QVERIFY(!everUnarmed);
-        // While counting the next hundredth is never more than 10 ms away.
-        QVERIFY2(farthest >= 0 && farthest <= 10, qPrintable(QString::number(farthest)));
+        QVERIFY2(unchanged.isEmpty(), qPrintable(unchanged.join(", ")));
     }
 
     void accessibleNames_data()
