@@ -136,10 +136,13 @@ int StartDetached(const Path& program, const Path* argument)
     sigset_t previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t child = ::fork();
+    // _Fork runs no fork handlers: a handler of a library that waits for a
+    // lock another thread held at the fork would hang the child, and with it
+    // the read of its report below. The children call nothing but system calls.
+    const pid_t child = ::_Fork();
     if (child == 0) {
         ::setsid();
-        const pid_t started = ::fork();
+        const pid_t started = ::_Fork();
         if (started < 0)
             ReportAndExit(report[1], errno);
         if (started > 0)
