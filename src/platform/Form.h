@@ -9,11 +9,6 @@ class QMenuBar;
 
 namespace platform {
 
-// Catches SIGTERM, SIGHUP and SIGINT for the window that watches the session's
-// end, and ignores SIGPIPE. Called first thing in main, so that a termination
-// during start-up ends the program as well.
-void CatchTerminationSignals();
-
 enum class ComponentKind {
     Label,
     Button,
@@ -72,7 +67,8 @@ public:
     // and the program ends without closing the window. Nobody is left to read
     // a message then: those of that question go to standard error. A window
     // whose show handler had not finished when the termination came is not
-    // asked, since it may not hold its stored state yet.
+    // asked, since it may not hold its stored state yet. Defined in
+    // SessionEnd.cpp.
     // A session manager's save (a checkpoint, or the first step of a logout)
     // asks the same question, with its messages on standard error too, and
     // the program goes on running.

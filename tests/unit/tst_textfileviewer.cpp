@@ -2,7 +2,7 @@
 #include "TestFiles.h"
 #include "commands/TextFileViewer.h"
 #include "platform/Application.h"
-#include "platform/Form.h"
+#include "platform/SessionEnd.h"
 #include "platform/System.h"
 
 #include <QDir>
