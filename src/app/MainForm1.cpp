@@ -6,6 +6,7 @@
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 #include "settings/WindowPlacement.h"
 #include "stopwatch/ClockTick.h"

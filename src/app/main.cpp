@@ -3,6 +3,7 @@
 #include "commands/About_p.h"
 #include "platform/Application.h"
 #include "platform/Display.h"
+#include "platform/ErrorGuard.h"
 #include "platform/SessionEnd.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "About_p.h"
 
-#include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 #include "platform/System.h"
 #include "platform/WindowHints.h"

@@ -1,6 +1,5 @@
 #include "TextFileViewer.h"
 
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 

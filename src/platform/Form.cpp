@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Application.h"
 #include "Controls.h"
+#include "ErrorGuard.h"
 #include "Fonts.h"
 #include "SessionEnd.h"
 #include "WindowHints.h"

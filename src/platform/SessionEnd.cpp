@@ -1,7 +1,7 @@
 #include "SessionEnd.h"
 
-#include "Application.h"
 #include "Dialogs.h"
+#include "ErrorGuard.h"
 #include "Form.h"
 
 #include <QApplication>

@@ -1,13 +1,12 @@
 #include "System.h"
 
-#include "Application.h"
-
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sstream>
 #include <string_view>
 #include <sys/resource.h>
@@ -164,6 +163,22 @@ int StartDetached(const Path& program, const Path* argument)
 }
 
 } // namespace
+
+Path ExecutablePath()
+{
+    // The link names the file with every link on the way resolved, in the
+    // file system's own bytes.
+    static const Path path = [] {
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/self/exe", error).native();
+    }();
+    return path;
+}
+
+Path ExecutableDirectory()
+{
+    return DirectoryPart(ExecutablePath());
+}
 
 Path GetWindowsDirectory(std::size_t size)
 {

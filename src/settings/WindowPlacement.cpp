@@ -1,7 +1,6 @@
 #include "WindowPlacement.h"
 
 #include "SettingsFile.h"
-#include "platform/Application.h"
 #include "platform/Conversions.h"
 #include "platform/Display.h"
 #include "platform/Errors.h"

@@ -2,6 +2,7 @@
 #include "NetworkHome.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Errors.h"
 #include "settings/SettingsFile.h"
 

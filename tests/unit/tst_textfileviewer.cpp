@@ -1,7 +1,6 @@
 #include "StandInNotepad.h"
 #include "TestFiles.h"
 #include "commands/TextFileViewer.h"
-#include "platform/Application.h"
 #include "platform/SessionEnd.h"
 #include "platform/System.h"
 

@@ -1,5 +1,6 @@
 #include "MainFormFixture.h"
 #include "platform/Controls.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Errors.h"
 
 #include <QAccessible>
