@@ -63,7 +63,7 @@ void ShowWindow(QWidget& window, ShowState state)
 Text DefaultTitle(const Path& executablePath)
 {
     const Path file = NamePart(executablePath);
-    Text name = PathToText(file.substr(0, file.rfind('.')));
+    Text name = PathToText(Path(file.bytes.substr(0, file.bytes.rfind('.'))));
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
         const char32_t changed = i == 0 ? QChar::toUpper(c) : QChar::toLower(c);

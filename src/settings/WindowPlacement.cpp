@@ -22,7 +22,7 @@ Path SettingsPath;
 
 namespace {
 
-const Path SettingsFileName = "fulgomet.ini";
+const Path SettingsFileName("fulgomet.ini");
 
 const Text TopKey = "window_top_posn=";
 const Text LeftKey = "window_left_posn=";
@@ -40,7 +40,7 @@ int ReadPlacementValue(const Text& key, const Text& defaultValue)
 // it names an absolute folder, else ~/.config.
 Path ConfigurationFolder()
 {
-    Path folder = qgetenv("XDG_CONFIG_HOME").toStdString();
+    std::string folder = qgetenv("XDG_CONFIG_HOME").toStdString();
     if (!folder.starts_with('/')) {
         folder = qgetenv("HOME").toStdString();
         if (folder.empty())
@@ -50,7 +50,7 @@ Path ConfigurationFolder()
     }
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    return folder;
+    return Path(folder);
 }
 
 // Creates folder, and the folders above it that are missing, for this user
@@ -60,7 +60,7 @@ void CreateMissingFolder(const Path& folder)
     struct stat status {};
     if (folder.empty() || ::stat(folder.c_str(), &status) == 0)
         return;
-    CreateMissingFolder(folder.substr(0, folder.rfind('/')));
+    CreateMissingFolder(Path(folder.bytes.substr(0, folder.bytes.rfind('/'))));
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw platform::InOutError::FromErrno(errno);
 }
@@ -97,7 +97,7 @@ void LoadWindowPlacement(platform::Form& form)
 
 void SaveWindowPlacement(const platform::Form& form)
 {
-    CreateMissingFolder(SettingsPath.substr(0, SettingsPath.rfind('/')));
+    CreateMissingFolder(Path(SettingsPath.bytes.substr(0, SettingsPath.bytes.rfind('/'))));
     // Where the window cannot learn its position, the stored one is kept.
     if (platform::WindowPositionKnown()) {
         WriteSetting(SettingsPath, TopKey, std::to_string(form.Top()));
