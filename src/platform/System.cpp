@@ -187,9 +187,7 @@ Path GetWindowsDirectory(std::size_t size)
     // A relative folder would be found from the current folder, as on $PATH.
     if (!directory.bytes.starts_with('/'))
         directory = ExecutableDirectory() + "windows";
-    while (directory.bytes.size() > 1 && directory.bytes.back() == '/')
-        directory.bytes.pop_back();
-    return directory;
+    return WithoutTrailingSlashes(directory);
 }
 
 bool FileExists(const Path& path)

@@ -51,4 +51,12 @@ Path NamePart(const Path& path)
     return Path(path.bytes.substr(path.bytes.rfind('/') + 1));
 }
 
+Path WithoutTrailingSlashes(const Path& path)
+{
+    std::string bytes = path.bytes;
+    while (bytes.size() > 1 && bytes.back() == '/')
+        bytes.pop_back();
+    return Path(std::move(bytes));
+}
+
 } // namespace platform

@@ -49,5 +49,7 @@ Text PathToText(const Path& path);
 Path DirectoryPart(const Path& path);
 // What follows the folder: the file's own name.
 Path NamePart(const Path& path);
+// The path without the "/" at its end, any number of them; "/" stays.
+Path WithoutTrailingSlashes(const Path& path);
 
 } // namespace platform

@@ -8,7 +8,6 @@
 #include "platform/System.h"
 
 #include <QByteArray>
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <pwd.h>
@@ -48,9 +47,7 @@ Path ConfigurationFolder()
                 folder = user->pw_dir;
         folder += "/.config";
     }
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return Path(folder);
+    return platform::WithoutTrailingSlashes(Path(folder));
 }
 
 // Creates folder, and the folders above it that are missing, for this user
@@ -63,16 +60,6 @@ void CreateMissingFolder(const Path& folder)
     CreateMissingFolder(Path(folder.bytes.substr(0, folder.bytes.rfind('/'))));
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw platform::InOutError::FromErrno(errno);
-}
-
-// A stored size may leave the window no frame or menu bar to grab, or make it
-// larger than every screen together (and its backing store gigabytes large):
-// it is kept between a client of 1 x 0 and the screens' available areas.
-// Positions are applied as stored; the window manager decides how much of an
-// off-screen window stays in sight.
-int BoundedSize(int value, int smallest, int largest)
-{
-    return std::max(smallest, std::min(value, largest));
 }
 
 } // namespace
@@ -89,10 +76,14 @@ void LoadWindowPlacement(platform::Form& form)
     SettingsPath = SettingsPathFor(platform::ExecutableDirectory());
     form.SetTop(ReadPlacementValue(TopKey, "200"));
     form.SetLeft(ReadPlacementValue(LeftKey, "200"));
+    // A stored size may leave the window no frame or menu bar to grab, or make it
+    // larger than every screen together (and its backing store gigabytes large):
+    // it is kept between a client of 1 x 0 and the screens' available areas.
+    // Positions are applied as stored; the window manager decides how much of an
+    // off-screen window stays in sight.
     const QSize desktop = platform::AvailableDesktopSize();
-    form.SetClientWidth(BoundedSize(ReadPlacementValue(ClientWidthKey, "366"), 1, desktop.width()));
-    form.SetClientHeight(
-        BoundedSize(ReadPlacementValue(ClientHeightKey, "267"), 0, desktop.height()));
+    form.SetClientWidth(qBound(1, ReadPlacementValue(ClientWidthKey, "366"), desktop.width()));
+    form.SetClientHeight(qBound(0, ReadPlacementValue(ClientHeightKey, "267"), desktop.height()));
 }
 
 void SaveWindowPlacement(const platform::Form& form)
