@@ -67,11 +67,10 @@ public:
     // and the program ends without closing the window. Nobody is left to read
     // a message then: those of that question go to standard error. A window
     // whose show handler had not finished when the termination came is not
-    // asked, since it may not hold its stored state yet. Defined in
-    // SessionEnd.cpp.
+    // asked, since it may not hold its stored state yet.
     // A session manager's save (a checkpoint, or the first step of a logout)
     // asks the same question, with its messages on standard error too, and
-    // the program goes on running.
+    // the program goes on running. All of this is in SessionEnd.cpp.
     void WatchSessionEnd();
     void EndSession();
     bool SessionEnded() const { return sessionEnded_; }
