@@ -8,6 +8,7 @@
 #include "platform/CachedFrame.h"
 #include "platform/ClockTimer.h"
 #include "platform/Controls.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 #include "settings/WindowPlacement.h"
 #include "stopwatch/ClockTick.h"

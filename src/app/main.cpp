@@ -4,7 +4,8 @@
 #include "platform/Application.h"
 #include "platform/ClockTimer.h"
 #include "platform/Display.h"
-#include "platform/Form.h"
+#include "platform/ErrorGuard.h"
+#include "platform/SessionEnd.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "About_p.h"
 
-#include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 #include "platform/System.h"
 #include "platform/WindowHints.h"
@@ -22,15 +22,15 @@ namespace {
 constexpr int BoxWidth = 339;
 constexpr int BoxHeight = 283;
 
-enum class ComponentKind { Frame, Picture, Label, Button, Edit };
+enum class WidgetKind { Frame, Picture, Label, Button, Edit };
 // A label's own size is the design's unless it is AutoSize.
 enum class ComponentFlag { Plain, AutoSize, WordWrap, Hidden };
 enum class Parent { Box, Panel };
-enum class FontChoice { Box, Small, SmallBold, Large, LargeBold };
+enum class FontChoice { BoxFont, Small, SmallBold, Large, LargeBold };
 
 struct ComponentDesign {
     const char* name;
-    ComponentKind kind;
+    WidgetKind kind;
     Parent parent;
     int left, top, width, height;
     FontChoice font;
@@ -39,15 +39,15 @@ struct ComponentDesign {
     ComponentFlag flag;
 };
 
-using enum ComponentKind;
+using enum WidgetKind;
 using enum ComponentFlag;
 using enum FontChoice;
 
 // The box's components in creation order; the panel comes before those on it.
 // clang-format off
 const ComponentDesign ComponentDesigns[] = {
-    {"Panel1",          Frame,   Parent::Box,   8,   6,   321, 233, Box,       "",                        "",                                                       Plain},
-    {"ProgramIcon",     Picture, Parent::Panel, 8,   8,   65,  57,  Box,       ":/product.png",           "Hey, don't poke me there !!",                            Plain},
+    {"Panel1",          Frame,   Parent::Box,   8,   6,   321, 233, BoxFont,   "",                        "",                                                       Plain},
+    {"ProgramIcon",     Picture, Parent::Panel, 8,   8,   65,  57,  BoxFont,   ":/product.png",           "Hey, don't poke me there !!",                            Plain},
     {"ProductName",     Label,   Parent::Panel, 88,  16,  217, 13,  SmallBold, "??",                      "",                                                       Plain},
     {"Author_and_Date", Label,   Parent::Panel, 88,  40,  225, 13,  SmallBold, "??",                      "",                                                       Plain},
     {"Copyright",       Label,   Parent::Panel, 8,   112, 305, 13,  Small,     "??",                      "",                                                       Plain},
@@ -56,10 +56,10 @@ const ComponentDesign ComponentDesigns[] = {
     {"Label3",          Label,   Parent::Panel, 8,   212, 151, 16,  Large,     "Free System Resources :", "",                                                       AutoSize},
     {"Label4",          Label,   Parent::Panel, 200, 212, 50,  16,  LargeBold, "Free %",                  "",                                                       AutoSize},
     {"WEB_Page_Label",  Label,   Parent::Panel, 8,   186, 153, 13,  Small,     "??",                      "",                                                       WordWrap},
-    {"Email_Button",    Button,  Parent::Panel, 144, 152, 169, 25,  Box,       "Email_Button",            "Click to copy EMail Address to Windows' Clipboard.",    Plain},
-    {"WEB_Button",      Button,  Parent::Panel, 144, 178, 169, 27,  Box,       "WEB_Button",              "Click to copy WEB Page Address to Windows' Clipboard.", Plain},
+    {"Email_Button",    Button,  Parent::Panel, 144, 152, 169, 25,  BoxFont,   "Email_Button",            "Click to copy EMail Address to Windows' Clipboard.",    Plain},
+    {"WEB_Button",      Button,  Parent::Panel, 144, 178, 169, 27,  BoxFont,   "WEB_Button",              "Click to copy WEB Page Address to Windows' Clipboard.", Plain},
     {"OKButton",        Button,  Parent::Box,   131, 248, 77,  27,  SmallBold, "OK",                      "",                                                       Plain},
-    {"Hidden_EditBox",  Edit,    Parent::Box,   216, 246, 121, 24,  Box,       "Hidden_EditBox",          "",                                                       Hidden},
+    {"Hidden_EditBox",  Edit,    Parent::Box,   216, 246, 121, 24,  BoxFont,   "Hidden_EditBox",          "",                                                       Hidden},
 };
 // clang-format on
 
@@ -80,7 +80,7 @@ QFont FontOf(FontChoice font)
         return sansSerif(13, false);
     case LargeBold:
         return sansSerif(13, true);
-    case Box:
+    case BoxFont:
         break;
     }
     Q_UNREACHABLE();
@@ -119,7 +119,7 @@ QWidget* CreateComponent(const ComponentDesign& design, QWidget* parent)
     }
     component->setObjectName(QLatin1String(design.name));
     component->setGeometry(design.left, design.top, design.width, design.height);
-    if (design.font != Box)
+    if (design.font != BoxFont)
         component->setFont(FontOf(design.font));
     platform::SetHint(*component, design.hint);
     // A picture has no text of its own for a screen reader to read.

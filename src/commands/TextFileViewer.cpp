@@ -1,6 +1,5 @@
 #include "TextFileViewer.h"
 
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 
@@ -18,8 +17,8 @@ constexpr std::size_t WindowsDirectoryBufferSize = 145;
 Path ReadmePath(const Path& executablePath)
 {
     const Path directory = platform::DirectoryPart(executablePath);
-    const Path name = executablePath.substr(directory.size());
-    return directory + name.substr(0, name.find('.')) + ".txt";
+    const std::string name = platform::NamePart(executablePath).bytes;
+    return directory + Path(name.substr(0, name.find('.'))) + ".txt";
 }
 
 Path CatalogPath(const Path& executablePath)
@@ -43,7 +42,7 @@ void ShowTextFile(const Path& path)
         return;
     }
     // The command line is never cut: a path cut short would open another file.
-    platform::WinExec("Notepad.exe " + path, platform::SW_SHOWNORMAL);
+    platform::WinExec(Path("Notepad.exe ") + path, platform::SW_SHOWNORMAL);
 }
 
 void ShowReadme()

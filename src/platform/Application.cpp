@@ -1,15 +1,9 @@
 #include "Application.h"
 
-#include "Dialogs.h"
+#include "System.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
-#include <cstdio>
-#include <exception>
-#include <filesystem>
-#include <new>
 
 namespace platform {
 namespace {
@@ -66,34 +60,10 @@ void ShowWindow(QWidget& window, ShowState state)
     }
 }
 
-QSize AvailableDesktopSize()
-{
-    QRect desktop;
-    for (const QScreen* screen : QGuiApplication::screens())
-        desktop |= screen->availableGeometry();
-    return desktop.size();
-}
-
-Path ExecutablePath()
-{
-    // The link names the file with every link on the way resolved, in the
-    // file system's own bytes.
-    static const Path path = [] {
-        std::error_code error;
-        return std::filesystem::read_symlink("/proc/self/exe", error).native();
-    }();
-    return path;
-}
-
-Path ExecutableDirectory()
-{
-    return DirectoryPart(ExecutablePath());
-}
-
 Text DefaultTitle(const Path& executablePath)
 {
     const Path file = NamePart(executablePath);
-    Text name = PathToText(file.substr(0, file.rfind('.')));
+    Text name = PathToText(Path(file.bytes.substr(0, file.bytes.rfind('.'))));
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
         const char32_t changed = i == 0 ? QChar::toUpper(c) : QChar::toLower(c);
@@ -129,46 +99,6 @@ void SetMainWindow(QWidget* window)
 QWidget* MainWindow()
 {
     return State().mainWindow;
-}
-
-namespace {
-
-// The text of an exception without allocating, so that it can still be told
-// when memory has run out.
-const char* TextOf(const std::exception_ptr& error) noexcept
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::bad_alloc&) {
-        return "Out of memory";
-    } catch (const std::exception& exception) {
-        return exception.what();
-    } catch (...) {
-        return "Unknown error";
-    }
-}
-
-} // namespace
-
-Text CurrentErrorMessage()
-{
-    try {
-        throw;
-    } catch (const PlatformError& error) {
-        return error.Message();
-    } catch (...) {
-        return TextOf(std::current_exception());
-    }
-}
-
-void ReportCurrentError() noexcept
-{
-    const std::exception_ptr error = std::current_exception();
-    try {
-        ShowErrorReport(CurrentErrorMessage());
-    } catch (...) {
-        std::fprintf(stderr, "%s.\n", TextOf(error));
-    }
 }
 
 } // namespace platform

@@ -109,11 +109,6 @@ void SetCaption(QAbstractButton& button, const Text& caption)
         button.setText(value);
 }
 
-Text HintOf(const QWidget& control)
-{
-    return FromQString(control.toolTip());
-}
-
 void SetHint(QWidget& control, const Text& hint)
 {
     control.setToolTip(ToQString(Cut255(hint)));

@@ -20,7 +20,6 @@ Text TextOf(const QLabel& label);
 void SetText(QLabel& label, const Text& text);
 Text CaptionOf(const QAbstractButton& button);
 void SetCaption(QAbstractButton& button, const Text& caption);
-Text HintOf(const QWidget& control);
 void SetHint(QWidget& control, const Text& hint);
 
 // A control's font size in whole points: the value last set, or the font's

@@ -1,6 +1,7 @@
 #include "Display.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <cstdio>
 #include <xcb/xcb.h>
 
@@ -41,6 +42,14 @@ bool ChooseDisplayServer(const char* programName)
 bool WindowPositionKnown()
 {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+QSize AvailableDesktopSize()
+{
+    QRect desktop;
+    for (const QScreen* screen : QGuiApplication::screens())
+        desktop |= screen->availableGeometry();
+    return desktop.size();
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 namespace platform {
 
 // Picks the display server before the application object is made: X11
@@ -12,5 +14,9 @@ bool ChooseDisplayServer(const char* programName);
 
 // False under Wayland alone, where a window cannot learn its own position.
 bool WindowPositionKnown();
+
+// The size of the union of all screens' available areas (without panels and
+// docks): the largest window client that can be seen whole.
+QSize AvailableDesktopSize();
 
 } // namespace platform

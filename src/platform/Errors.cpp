@@ -24,7 +24,7 @@ Text InOutErrorMessage(int code)
     }
 }
 
-InOutError::InOutError(int code) : PlatformError(InOutErrorMessage(code)), code_(code) {}
+InOutError::InOutError(int code) : PlatformError(InOutErrorMessage(code)) {}
 
 InOutError InOutError::FromErrno(int errnoValue)
 {

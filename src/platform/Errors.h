@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// The errors an event handler may raise; the default error report in
-// Application shows their message, nothing else catches them.
+// The errors an event handler may raise; the error guard's default report
+// (ErrorGuard.h) shows their message, nothing else catches them.
 class PlatformError : public std::runtime_error {
 public:
     explicit PlatformError(const Text& message) : std::runtime_error(message), message_(message) {}
@@ -26,7 +26,6 @@ public:
 class InOutError : public PlatformError {
 public:
     explicit InOutError(int code);
-    int Code() const { return code_; }
 
     // Input/output error codes the settings file reports.
     static constexpr int FileNotFound = 2;
@@ -38,9 +37,6 @@ public:
 
     // Maps a POSIX errno value onto the codes above; other values pass through.
     static InOutError FromErrno(int errnoValue);
-
-private:
-    int code_;
 };
 
 Text InOutErrorMessage(int code);

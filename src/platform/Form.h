@@ -9,11 +9,6 @@ class QMenuBar;
 
 namespace platform {
 
-// Catches SIGTERM, SIGHUP and SIGINT for the window that watches the session's
-// end, and ignores SIGPIPE. Called first thing in main, so that a termination
-// during start-up ends the program as well.
-void CatchTerminationSignals();
-
 enum class ComponentKind {
     Label,
     Button,
@@ -75,7 +70,7 @@ public:
     // asked, since it may not hold its stored state yet.
     // A session manager's save (a checkpoint, or the first step of a logout)
     // asks the same question, with its messages on standard error too, and
-    // the program goes on running.
+    // the program goes on running. All of this is in SessionEnd.cpp.
     void WatchSessionEnd();
     void EndSession();
     bool SessionEnded() const { return sessionEnded_; }

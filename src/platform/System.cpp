@@ -1,13 +1,12 @@
 #include "System.h"
 
-#include "Application.h"
-
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sstream>
 #include <string_view>
 #include <sys/resource.h>
@@ -34,7 +33,7 @@ bool IsProgram(const Path& path)
 
 Path InFolder(const Path& folder, const Path& name)
 {
-    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+    return folder.bytes.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
 char AsciiLower(char c)
@@ -60,9 +59,9 @@ Path FindInFolder(const Path& folder, const Path& name)
         return {};
     Path found;
     while (const dirent* entry = ::readdir(directory)) {
-        const Path candidate = InFolder(folder, entry->d_name);
-        if (SameNameIgnoringCase(entry->d_name, name) && (found.empty() || candidate < found) &&
-            IsProgram(candidate))
+        const Path candidate = InFolder(folder, Path(entry->d_name));
+        if (SameNameIgnoringCase(entry->d_name, name.bytes) &&
+            (found.empty() || candidate < found) && IsProgram(candidate))
             found = candidate;
     }
     ::closedir(directory);
@@ -76,9 +75,9 @@ std::vector<Path> ProgramFolders()
 {
     std::vector<Path> folders{GetWindowsDirectory(MaxTextLength + 1)};
     std::istringstream path(qgetenv("PATH").toStdString());
-    for (Path folder; std::getline(path, folder, ':');)
+    for (std::string folder; std::getline(path, folder, ':');)
         if (folder.starts_with('/'))
-            folders.push_back(folder);
+            folders.emplace_back(folder);
     return folders;
 }
 
@@ -168,23 +167,37 @@ int StartDetached(const Path& program, const Path* argument)
 
 } // namespace
 
+Path ExecutablePath()
+{
+    // The link names the file with every link on the way resolved, in the
+    // file system's own bytes.
+    static const Path path = [] {
+        std::error_code error;
+        return Path(std::filesystem::read_symlink("/proc/self/exe", error).native());
+    }();
+    return path;
+}
+
+Path ExecutableDirectory()
+{
+    return DirectoryPart(ExecutablePath());
+}
+
 Path GetWindowsDirectory(std::size_t size)
 {
     Q_UNUSED(size);
-    Path directory = qgetenv("WINDIR").toStdString();
+    Path directory(qgetenv("WINDIR").toStdString());
     // A relative folder would be found from the current folder, as on $PATH.
-    if (!directory.starts_with('/'))
+    if (!directory.bytes.starts_with('/'))
         directory = ExecutableDirectory() + "windows";
-    while (directory.size() > 1 && directory.back() == '/')
-        directory.pop_back();
-    return directory;
+    return WithoutTrailingSlashes(directory);
 }
 
 bool FileExists(const Path& path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           !NamePart(path).starts_with('.');
+           !NamePart(path).bytes.starts_with('.');
 }
 
 int CreateFileRefusal(const Path& folder)
@@ -210,7 +223,7 @@ Path FindProgram(const Path& name)
 {
     if (name.empty())
         return {};
-    if (name.find('/') != Path::npos)
+    if (name.bytes.find('/') != std::string::npos)
         return IsProgram(name) ? name : Path();
     for (const Path& folder : ProgramFolders())
         if (Path found = FindInFolder(folder, name); !found.empty())
@@ -222,12 +235,14 @@ int WinExec(const Path& commandLine, int showCommand)
 {
     // A separate program picks its own window state; it is always shown.
     Q_UNUSED(showCommand);
-    const std::size_t blank = commandLine.find(' ');
-    const Path program = FindProgram(commandLine.substr(0, blank));
+    const std::string& line = commandLine.bytes;
+    const std::size_t blank = line.find(' ');
+    const Path program = FindProgram(Path(line.substr(0, blank)));
     if (program.empty())
         return 2;
-    const Path argument = blank == Path::npos ? Path() : commandLine.substr(blank + 1);
-    return StartDetached(program, blank == Path::npos ? nullptr : &argument) == 0 ? 33 : 5;
+    const bool hasArgument = blank != std::string::npos;
+    const Path argument = hasArgument ? Path(line.substr(blank + 1)) : Path();
+    return StartDetached(program, hasArgument ? &argument : nullptr) == 0 ? 33 : 5;
 }
 
 unsigned FreePercentFromMeminfo(const Text& meminfo)

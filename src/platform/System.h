@@ -8,6 +8,10 @@ namespace platform {
 
 inline constexpr int SW_SHOWNORMAL = 1;
 
+// The full file name of the running executable and its directory, ending in "/".
+Path ExecutablePath();
+Path ExecutableDirectory();
+
 // The folder of the system's own programs, Notepad among them: $WINDIR when
 // it names an absolute folder, else "windows" beside the executable (a
 // relative one would be found from the current folder). No trailing "/".

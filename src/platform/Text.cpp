@@ -28,12 +28,12 @@ Text FromQString(const QString& text)
 
 QString PathToQString(const Path& path)
 {
-    return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+    return QFile::decodeName(QByteArray(path.bytes.data(), qsizetype(path.bytes.size())));
 }
 
 Path PathFromQString(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return Path(QFile::encodeName(path).toStdString());
 }
 
 Text PathToText(const Path& path)
@@ -43,12 +43,20 @@ Text PathToText(const Path& path)
 
 Path DirectoryPart(const Path& path)
 {
-    return path.substr(0, path.rfind('/') + 1);
+    return Path(path.bytes.substr(0, path.bytes.rfind('/') + 1));
 }
 
 Path NamePart(const Path& path)
 {
-    return path.substr(path.rfind('/') + 1);
+    return Path(path.bytes.substr(path.bytes.rfind('/') + 1));
+}
+
+Path WithoutTrailingSlashes(const Path& path)
+{
+    std::string bytes = path.bytes;
+    while (bytes.size() > 1 && bytes.back() == '/')
+        bytes.pop_back();
+    return Path(std::move(bytes));
 }
 
 } // namespace platform

@@ -19,8 +19,28 @@ QString ToQString(const Text& text);
 Text FromQString(const QString& text);
 
 // A file name or path: the file system's own bytes (UTF-8), never a Text, so
-// that any name works, and never cut. It becomes a Text only where it is shown.
-using Path = std::string;
+// that any name works, and never cut. It becomes a Text only where it is shown;
+// a type of its own, so that the compiler keeps the two apart.
+struct Path {
+    std::string bytes;
+
+    Path() = default;
+    explicit Path(std::string fileSystemBytes) : bytes(std::move(fileSystemBytes)) {}
+
+    const char* c_str() const { return bytes.c_str(); }
+    bool empty() const { return bytes.empty(); }
+    auto operator<=>(const Path&) const = default;
+};
+
+// A name appended to a path as it is: a folder's path ends in "/" first.
+inline Path operator+(const Path& path, const Path& name)
+{
+    return Path(path.bytes + name.bytes);
+}
+inline Path operator+(const Path& path, const char* name)
+{
+    return Path(path.bytes + name);
+}
 
 QString PathToQString(const Path& path);
 Path PathFromQString(const QString& path);
@@ -29,5 +49,7 @@ Text PathToText(const Path& path);
 Path DirectoryPart(const Path& path);
 // What follows the folder: the file's own name.
 Path NamePart(const Path& path);
+// The path without the "/" at its end, any number of them; "/" stays.
+Path WithoutTrailingSlashes(const Path& path);
 
 } // namespace platform

@@ -18,6 +18,7 @@
 #include <utility>
 
 using platform::InOutError;
+using platform::Path;
 using platform::Text;
 
 // What the settings file does with paths that are not a plain file:
@@ -90,14 +91,14 @@ private:
 };
 
 // Paths reach the system as C strings, where a NUL byte would cut them short.
-void RefuseNul(const Text& path)
+void RefuseNul(const Path& path)
 {
-    if (path.find('\0') != Text::npos)
+    if (path.bytes.find('\0') != std::string::npos)
         throw InOutError(InOutError::PathNotFound);
 }
 
 // The status of the file at path; none when no file is there.
-std::optional<struct stat> StatusOf(const Text& path)
+std::optional<struct stat> StatusOf(const Path& path)
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0)
@@ -116,7 +117,7 @@ void RefuseNonRegular(const struct stat& status)
 }
 
 // Root passes every access check, so the permission bits are looked at too.
-void RefuseUnwritable(const Text& path, const struct stat& status)
+void RefuseUnwritable(const Path& path, const struct stat& status)
 {
     if ((status.st_mode & 0222) == 0)
         RaiseAccessDenied();
@@ -125,7 +126,7 @@ void RefuseUnwritable(const Text& path, const struct stat& status)
 }
 
 // The file a write replaces: the end of the chain of links starting at path.
-Text LinkTarget(Text path)
+Path LinkTarget(Path path)
 {
     for (int hops = 0;; ++hops) {
         struct stat status {};
@@ -139,9 +140,10 @@ Text LinkTarget(Text path)
             RaiseLastError();
         if (std::size_t(length) == sizeof link)
             RaiseErrno(ENAMETOOLONG);
-        const Text target(link, std::size_t(length));
+        const std::string target(link, std::size_t(length));
         // A relative link names its target from the directory the link is in.
-        path = target.starts_with('/') ? target : platform::DirectoryPart(path) + target;
+        path =
+            Path(target.starts_with('/') ? target : platform::DirectoryPart(path).bytes + target);
     }
 }
 
@@ -152,7 +154,7 @@ class LineReader {
 public:
     // O_NONBLOCK: should a FIFO take the file's place after it was looked at,
     // opening it still returns at once and it is refused here.
-    explicit LineReader(const Text& path)
+    explicit LineReader(const Path& path)
         : file_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
     {
         if (file_.Get() < 0)
@@ -246,13 +248,13 @@ bool RefusesUnnamedFiles(int errnoValue)
 // one would look the same.
 class Replacement {
 public:
-    explicit Replacement(const Text& target) : prefix_(platform::DirectoryPart(target)), file_(-1)
+    explicit Replacement(const Path& target) : prefix_(platform::DirectoryPart(target)), file_(-1)
     {
-        folder_ = prefix_.empty() ? Text(".") : prefix_;
+        folder_ = prefix_.empty() ? Path(".") : prefix_;
         // Appended piece by piece: GCC 12 at -O3 takes "." + text for an
         // overlapping copy and warns.
-        prefix_.append(".")
-            .append(platform::NamePart(target).substr(0, MaxNameInTemporary))
+        prefix_.bytes.append(".")
+            .append(platform::NamePart(target).bytes.substr(0, MaxNameInTemporary))
             .append(".");
         if (const int refusal = platform::CreateFileRefusal(folder_))
             RaiseErrno(refusal);
@@ -265,7 +267,7 @@ public:
                 RaiseLastError();
         }
         // A new file gets the umask's permissions like any file the user makes.
-        Name([this](const Text& name) {
+        Name([this](const Path& name) {
             file_.Reset(
                 ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
             return file_.Get() >= 0;
@@ -304,14 +306,14 @@ public:
 
     // The file is closed, and its errors seen, before it replaces the old one;
     // the rename lasts once the folder is synced.
-    void Commit(const Text& target)
+    void Commit(const Path& target)
     {
         Flush();
         if (::fsync(file_.Get()) != 0)
             RaiseLastError();
         if (name_.empty()) {
-            const Text self = "/proc/self/fd/" + std::to_string(file_.Get());
-            Name([&self](const Text& name) {
+            const Path self("/proc/self/fd/" + std::to_string(file_.Get()));
+            Name([&self](const Path& name) {
                 return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(),
                                 AT_SYMLINK_FOLLOW) == 0;
             });
@@ -332,9 +334,9 @@ private:
         std::mt19937 generator(std::random_device{}());
         std::uniform_int_distribution<std::size_t> pick(0, sizeof TemporaryLetters - 2);
         for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
-            Text name = prefix_;
+            Path name = prefix_;
             for (std::size_t i = 0; i < TemporarySuffixLength; ++i)
-                name.push_back(TemporaryLetters[pick(generator)]);
+                name.bytes.push_back(TemporaryLetters[pick(generator)]);
             if (take(name)) {
                 name_ = std::move(name);
                 return;
@@ -372,9 +374,9 @@ private:
         buffered_ = 0;
     }
 
-    Text prefix_;
-    Text folder_;
-    Text name_;
+    Path prefix_;
+    Path folder_;
+    Path name_;
     Descriptor file_;
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(WriteChunk);
     std::size_t buffered_ = 0;
@@ -383,7 +385,7 @@ private:
 
 } // namespace
 
-Text ReadSetting(const Text& path, const Text& key, const Text& defaultValue)
+Text ReadSetting(const Path& path, const Text& key, const Text& defaultValue)
 {
     RefuseNul(path);
     Text result = defaultValue;
@@ -400,10 +402,10 @@ Text ReadSetting(const Text& path, const Text& key, const Text& defaultValue)
 
 // The old file is opened before the temporary file is made, so that a file
 // that cannot be read is refused with nothing made.
-void WriteSetting(const Text& path, const Text& key, const Text& value)
+void WriteSetting(const Path& path, const Text& key, const Text& value)
 {
     RefuseNul(path);
-    const Text target = LinkTarget(path);
+    const Path target = LinkTarget(path);
     const auto status = StatusOf(target);
     std::optional<LineReader> old;
     if (status) {

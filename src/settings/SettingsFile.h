@@ -10,7 +10,7 @@
 
 // The value of key in the file at path; defaultValue when there is no file or
 // no line holds the key. Reading never creates a file.
-platform::Text ReadSetting(const platform::Text& path, const platform::Text& key,
+platform::Text ReadSetting(const platform::Path& path, const platform::Text& key,
                            const platform::Text& defaultValue);
 
 // Replaces every line holding key by key + value, or appends that line when
@@ -19,5 +19,5 @@ platform::Text ReadSetting(const platform::Text& path, const platform::Text& key
 // no name until it is complete (or, where the file system makes no unnamed
 // files, one named ".name.XXXXXX" from the start), which is then renamed over
 // the old file. Nothing is locked.
-void WriteSetting(const platform::Text& path, const platform::Text& key,
+void WriteSetting(const platform::Path& path, const platform::Text& key,
                   const platform::Text& value);

@@ -1,7 +1,6 @@
 #include "WindowPlacement.h"
 
 #include "SettingsFile.h"
-#include "platform/Application.h"
 #include "platform/Conversions.h"
 #include "platform/Display.h"
 #include "platform/Errors.h"
@@ -9,7 +8,6 @@
 #include "platform/System.h"
 
 #include <QByteArray>
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <pwd.h>
@@ -23,7 +21,7 @@ Path SettingsPath;
 
 namespace {
 
-const Path SettingsFileName = "fulgomet.ini";
+const Path SettingsFileName("fulgomet.ini");
 
 const Text TopKey = "window_top_posn=";
 const Text LeftKey = "window_left_posn=";
@@ -41,7 +39,7 @@ int ReadPlacementValue(const Text& key, const Text& defaultValue)
 // it names an absolute folder, else ~/.config.
 Path ConfigurationFolder()
 {
-    Path folder = qgetenv("XDG_CONFIG_HOME").toStdString();
+    std::string folder = qgetenv("XDG_CONFIG_HOME").toStdString();
     if (!folder.starts_with('/')) {
         folder = qgetenv("HOME").toStdString();
         if (folder.empty())
@@ -49,9 +47,7 @@ Path ConfigurationFolder()
                 folder = user->pw_dir;
         folder += "/.config";
     }
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
+    return platform::WithoutTrailingSlashes(Path(folder));
 }
 
 // Creates folder, and the folders above it that are missing, for this user
@@ -61,19 +57,9 @@ void CreateMissingFolder(const Path& folder)
     struct stat status {};
     if (folder.empty() || ::stat(folder.c_str(), &status) == 0)
         return;
-    CreateMissingFolder(folder.substr(0, folder.rfind('/')));
+    CreateMissingFolder(Path(folder.bytes.substr(0, folder.bytes.rfind('/'))));
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw platform::InOutError::FromErrno(errno);
-}
-
-// A stored size may leave the window no frame or menu bar to grab, or make it
-// larger than every screen together (and its backing store gigabytes large):
-// it is kept between a client of 1 x 0 and the screens' available areas.
-// Positions are applied as stored; the window manager decides how much of an
-// off-screen window stays in sight.
-int BoundedSize(int value, int smallest, int largest)
-{
-    return std::max(smallest, std::min(value, largest));
 }
 
 } // namespace
@@ -90,15 +76,19 @@ void LoadWindowPlacement(platform::Form& form)
     SettingsPath = SettingsPathFor(platform::ExecutableDirectory());
     form.SetTop(ReadPlacementValue(TopKey, "200"));
     form.SetLeft(ReadPlacementValue(LeftKey, "200"));
+    // A stored size may leave the window no frame or menu bar to grab, or make it
+    // larger than every screen together (and its backing store gigabytes large):
+    // it is kept between a client of 1 x 0 and the screens' available areas.
+    // Positions are applied as stored; the window manager decides how much of an
+    // off-screen window stays in sight.
     const QSize desktop = platform::AvailableDesktopSize();
-    form.SetClientWidth(BoundedSize(ReadPlacementValue(ClientWidthKey, "366"), 1, desktop.width()));
-    form.SetClientHeight(
-        BoundedSize(ReadPlacementValue(ClientHeightKey, "267"), 0, desktop.height()));
+    form.SetClientWidth(qBound(1, ReadPlacementValue(ClientWidthKey, "366"), desktop.width()));
+    form.SetClientHeight(qBound(0, ReadPlacementValue(ClientHeightKey, "267"), desktop.height()));
 }
 
 void SaveWindowPlacement(const platform::Form& form)
 {
-    CreateMissingFolder(SettingsPath.substr(0, SettingsPath.rfind('/')));
+    CreateMissingFolder(Path(SettingsPath.bytes.substr(0, SettingsPath.bytes.rfind('/'))));
     // Where the window cannot learn its position, the stored one is kept.
     if (platform::WindowPositionKnown()) {
         WriteSetting(SettingsPath, TopKey, std::to_string(form.Top()));

@@ -29,7 +29,7 @@ void StartClick(const MeasurementControls& c, StopwatchState& state)
 {
     platform::SetCaption(c.Start_Stop_Resume_Button, TimingCaption);
     platform::SetText(c.Control_Label, CountingFlag);
-    platform::SetHint(c.Start_Stop_Resume_Button, "Click When Thunder Rolls");
+    platform::SetHint(c.Start_Stop_Resume_Button, TimingHint);
     state.LastTickTime = platform::StepFreeNow();
 }
 
@@ -37,7 +37,7 @@ void StopClick(const MeasurementControls& c, const StopwatchState& state)
 {
     platform::SetCaption(c.Start_Stop_Resume_Button, ResultCaption);
     platform::SetText(c.Control_Label, StoppedFlag);
-    platform::SetHint(c.Start_Stop_Resume_Button, "Reset for Next Lighting Measurement");
+    platform::SetHint(c.Start_Stop_Resume_Button, ResultHint);
     const double distance = StormDistanceKilometers(state.ElapsedHundredths);
     platform::SetText(c.Storm_Distance_Kilometers_Edit, DistanceText(distance));
 

@@ -28,6 +28,8 @@ inline constexpr char StoppedFlag[] = "STOP";
 inline constexpr char NoDistance[] = " 0";
 inline constexpr char ReadyHint[] =
     "Multi-function button to Start / Stop / Resume the Stop Watch.";
+inline constexpr char TimingHint[] = "Click When Thunder Rolls";
+inline constexpr char ResultHint[] = "Reset for Next Lighting Measurement";
 
 struct MeasurementControls {
     QPushButton& Start_Stop_Resume_Button;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+using platform::Path;
 using platform::Text;
 
 namespace {
@@ -24,7 +25,7 @@ public:
         Text pattern = Text(base && *base ? base : "/tmp") + "/settings-fuzz-XXXXXX";
         Require(::mkdtemp(pattern.data()) != nullptr, "no temporary directory");
         directory = pattern;
-        path = directory + "/fulgomet.ini";
+        path = Path(directory + "/fulgomet.ini");
     }
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
@@ -42,7 +43,7 @@ public:
     }
 
     Text directory;
-    Text path;
+    Path path;
 
     std::vector<Text> Entries() const
     {
@@ -59,7 +60,7 @@ public:
     }
 };
 
-void PutFile(const Text& path, const Text& bytes)
+void PutFile(const Path& path, const Text& bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     Require(fd >= 0, "cannot create the settings file");
@@ -68,7 +69,7 @@ void PutFile(const Text& path, const Text& bytes)
     ::close(fd);
 }
 
-Text FileBytes(const Text& path)
+Text FileBytes(const Path& path)
 {
     Text bytes;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

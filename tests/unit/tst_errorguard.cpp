@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Errors.h"
 
 #include <QScopeGuard>

@@ -2,6 +2,7 @@
 #include "NetworkHome.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Errors.h"
 #include "settings/SettingsFile.h"
 
@@ -70,7 +71,7 @@ std::vector<platform::ShownMessage> SaveTop(const QString& path, const Text& val
     std::vector<platform::ShownMessage> shown;
     platform::ObserveMessages([&shown](const platform::ShownMessage& m) { shown.push_back(m); });
     const auto stopObserving = qScopeGuard([] { platform::ObserveMessages({}); });
-    platform::Guarded([&] { WriteSetting(Native(path).toStdString(), TopKey, value); });
+    platform::Guarded([&] { WriteSetting(platform::PathFromQString(path), TopKey, value); });
     return shown;
 }
 
@@ -273,7 +274,7 @@ private slots:
     void killedWriterLeavesOldOrNewFile()
     {
         const QString path = box_ + "/fulgomet.ini";
-        const Text nativePath = Native(path).toStdString();
+        const platform::Path nativePath = platform::PathFromQString(path);
         QByteArray filler;
         for (int i = 0; i < 19; ++i)
             filler +=
@@ -421,7 +422,7 @@ private slots:
     void writersSideBySide()
     {
         const QString path = box_ + "/fulgomet.ini";
-        const Text nativePath = Native(path).toStdString();
+        const platform::Path nativePath = platform::PathFromQString(path);
         QVERIFY(PutFile(path, OldFile));
         constexpr int Writers = 4;
         constexpr int Saves = 150;

@@ -32,9 +32,9 @@ namespace {
 
 const QByteArray NoError("(no error)");
 
-Text Native(const QString& path)
+platform::Path Native(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return platform::PathFromQString(path);
 }
 
 // The message of the error the call raises; an unexpected one fails the test
@@ -53,7 +53,7 @@ QByteArray ErrorOf(const std::function<void()>& call)
 
 QByteArray WriteOutcome(const QString& path, const Text& key, const Text& value)
 {
-    return ErrorOf([&] { WriteSetting(QFile::encodeName(path).toStdString(), key, value); });
+    return ErrorOf([&] { WriteSetting(Native(path), key, value); });
 }
 
 // The value read, or the message of the error raised.

@@ -82,7 +82,9 @@ private slots:
         qputenv("HOME", home);
         settingsFile.replace("WORK", QFile::encodeName(work.path())).replace("HOME", home);
 
-        QCOMPARE(QByteArray::fromStdString(SettingsPathFor(folder.toStdString())), settingsFile);
+        QCOMPARE(
+            QByteArray::fromStdString(SettingsPathFor(platform::Path(folder.toStdString())).bytes),
+            settingsFile);
     }
 
     // Whatever lies beside the program does not decide: only the folder does.
@@ -97,8 +99,8 @@ private slots:
                                     QFile::WriteOther));
         QVERIFY(::chmod(folder.constData(), 0555) == 0);
         qputenv("XDG_CONFIG_HOME", "/xdg");
-        QCOMPARE(SettingsPathFor(folder.toStdString()),
-                 platform::Path("/xdg/brontavi/fulgomet.ini"));
+        QCOMPARE(SettingsPathFor(platform::Path(folder.toStdString())).bytes,
+                 std::string("/xdg/brontavi/fulgomet.ini"));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "platform/Form.h"
+#include "platform/SessionEnd.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,8 +1,7 @@
 #include "StandInNotepad.h"
 #include "TestFiles.h"
 #include "commands/TextFileViewer.h"
-#include "platform/Application.h"
-#include "platform/Form.h"
+#include "platform/SessionEnd.h"
 #include "platform/System.h"
 
 #include <QDir>
@@ -15,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using platform::Path;
 using platform::Text;
 
 namespace {
@@ -66,8 +66,9 @@ private slots:
     {
         QFETCH(QByteArray, executable);
         QFETCH(QByteArray, readme);
-        QCOMPARE(QByteArray::fromStdString(ReadmePath(executable.toStdString())), readme);
-        QCOMPARE(QByteArray::fromStdString(CatalogPath(executable.toStdString())),
+        QCOMPARE(QByteArray::fromStdString(ReadmePath(Path(executable.toStdString())).bytes),
+                 readme);
+        QCOMPARE(QByteArray::fromStdString(CatalogPath(Path(executable.toStdString())).bytes),
                  executable.left(executable.lastIndexOf('/') + 1) + "catalog.txt");
     }
 
@@ -115,7 +116,8 @@ private slots:
         QFETCH(QByteArray, directory);
         qputenv("WINDIR", windir);
         for (const std::size_t size : {std::size_t(6), std::size_t(145)})
-            QCOMPARE(QByteArray::fromStdString(platform::GetWindowsDirectory(size)), directory);
+            QCOMPARE(QByteArray::fromStdString(platform::GetWindowsDirectory(size).bytes),
+                     directory);
         qunsetenv("WINDIR");
     }
 
@@ -159,19 +161,19 @@ private slots:
         qputenv("PATH", ".::../current:" + onPath.toUtf8() + ":" + oldPath + ":");
         QDir::setCurrent(current);
 
-        QCOMPARE(platform::PathToQString(platform::FindProgram("Notepad.exe")),
+        QCOMPARE(platform::PathToQString(platform::FindProgram(Path("Notepad.exe"))),
                  windows + "/Notepad.EXE");
-        QVERIFY(platform::WinExec("Notepad.exe x", platform::SW_SHOWNORMAL) > 31);
+        QVERIFY(platform::WinExec(Path("Notepad.exe x"), platform::SW_SHOWNORMAL) > 31);
         QCOMPARE(WaitForRecord(record), QByteArrayList({"windows", "1", "x"}));
         QFile::remove(windows + "/Notepad.EXE");
-        QCOMPARE(platform::PathToQString(platform::FindProgram("Notepad.exe")),
+        QCOMPARE(platform::PathToQString(platform::FindProgram(Path("Notepad.exe"))),
                  onPath + "/NOTEPAD.exe");
         QFile::remove(onPath + "/NOTEPAD.exe");
-        QCOMPARE(platform::FindProgram("Notepad.exe"), Text());
-        QCOMPARE(platform::WinExec("Notepad.exe /x", platform::SW_SHOWNORMAL), 2);
+        QCOMPARE(platform::FindProgram(Path("Notepad.exe")).bytes, std::string());
+        QCOMPARE(platform::WinExec(Path("Notepad.exe /x"), platform::SW_SHOWNORMAL), 2);
         for (const char* relative : {".", "./", "../current"}) {
             qputenv("WINDIR", relative);
-            QCOMPARE(platform::FindProgram("Notepad.exe"), Text());
+            QCOMPARE(platform::FindProgram(Path("Notepad.exe")).bytes, std::string());
         }
 
         qputenv("PATH", oldPath);
@@ -234,8 +236,8 @@ private slots:
         qputenv("WINDIR", windows.toUtf8());
         QDir::setCurrent(work.path());
 
-        const Text commandLine =
-            path.isEmpty() ? Text("Notepad.exe") : "Notepad.exe " + path.toStdString();
+        const Path commandLine(path.isEmpty() ? std::string("Notepad.exe")
+                                              : "Notepad.exe " + path.toStdString());
         QVERIFY(platform::WinExec(commandLine, platform::SW_SHOWNORMAL) > 31);
         const QByteArrayList expected =
             path.isEmpty() ? QByteArrayList{"notepad", "0"} : QByteArrayList{"notepad", "1", path};
@@ -282,11 +284,11 @@ private slots:
             qunsetenv("WINDIR");
         });
 
-        QCOMPARE(QByteArray::fromStdString(platform::FindProgram("Notepad.exe")),
+        QCOMPARE(QByteArray::fromStdString(platform::FindProgram(Path("Notepad.exe")).bytes),
                  windows + "/notepad.EXE");
         const QByteArray file = windows + "/brontavi.txt";
-        QVERIFY(platform::WinExec("Notepad.exe " + file.toStdString(), platform::SW_SHOWNORMAL) >
-                31);
+        QVERIFY(platform::WinExec(Path("Notepad.exe " + file.toStdString()),
+                                  platform::SW_SHOWNORMAL) > 31);
         QCOMPARE(WaitForRecord(record), QByteArrayList({"found", "1", file}));
     }
 
@@ -307,7 +309,7 @@ private slots:
         qputenv("WINDIR", windows.toUtf8());
         qputenv("DESCRIPTOR_RECORD", listing.toUtf8());
 
-        QVERIFY(platform::WinExec("Notepad.exe x", platform::SW_SHOWNORMAL) > 31);
+        QVERIFY(platform::WinExec(Path("Notepad.exe x"), platform::SW_SHOWNORMAL) > 31);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(listing), 5000);
         QStringList numbers;
         for (const QByteArray& line : FileBytes(listing).split('\n'))

@@ -8,6 +8,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Regional.h"
+#include "platform/System.h"
 
 #include <QDateTime>
 #include <QDir>

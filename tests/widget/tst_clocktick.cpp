@@ -1,4 +1,5 @@
 #include "MainFormFixture.h"
+#include "platform/Errors.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 #include "MainFormFixture.h"
 #include "platform/Controls.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Errors.h"
 
 #include <QAccessible>
@@ -383,7 +384,8 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, title);
-        QCOMPARE(platform::ToQString(platform::DefaultTitle(path.toStdString())), title);
+        QCOMPARE(platform::ToQString(platform::DefaultTitle(platform::Path(path.toStdString()))),
+                 title);
     }
 
     void showStateFromArguments_data()
