@@ -13,6 +13,8 @@ class QTimer;
 class TAboutBox;
 
 class TMainForm1 : public platform::Form {
+    Q_OBJECT
+
 public:
     TMainForm1();
 

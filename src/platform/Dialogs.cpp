@@ -48,9 +48,9 @@ void ShowErrorReport(const Text& message)
     Show(MessageKind::Error, message + ".");
 }
 
-void SendMessagesToStandardError()
+void SendMessagesToStandardError(bool on)
 {
-    toStandardError = true;
+    toStandardError = on;
 }
 
 void ObserveMessages(MessageObserver observer)

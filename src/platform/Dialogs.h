@@ -22,8 +22,9 @@ void ShowInformation(const Text& text);
 void ShowErrorReport(const Text& message);
 
 // From now on every message goes to standard error instead of a box, since
-// nobody is left to press OK (the desktop session has ended).
-void SendMessagesToStandardError();
+// nobody is left to press OK (the desktop session has ended); with false, to
+// a box again.
+void SendMessagesToStandardError(bool on = true);
 
 // While an observer is set, messages go to it instead of a modal box.
 using MessageObserver = std::function<void(const ShownMessage&)>;

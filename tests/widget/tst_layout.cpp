@@ -111,10 +111,9 @@ private slots:
 
     void maximizedStartFillsTheScreen()
     {
-        platform::SetStartupShowState(platform::ShowState::Maximized);
         MainFormFixture f;
+        platform::SetStartupShowState(platform::ShowState::Maximized);
         f.form.ShowForm();
-        platform::SetStartupShowState(platform::ShowState::Normal);
         QVERIFY(f.form.isMaximized());
         const QSize screen = f.form.screen()->availableSize();
         QTRY_COMPARE(f.form.frameGeometry().width(), screen.width());

@@ -413,10 +413,9 @@ private slots:
     void startsInTheRequestedState()
     {
         QFETCH(int, state);
-        platform::SetStartupShowState(platform::ShowState(state));
         MainFormFixture f;
+        platform::SetStartupShowState(platform::ShowState(state));
         f.form.ShowForm();
-        platform::SetStartupShowState(platform::ShowState::Normal);
         QCOMPARE(f.form.isMinimized(), state == int(platform::ShowState::Minimized));
         QCOMPARE(f.form.isMaximized(), state == int(platform::ShowState::Maximized));
         QCOMPARE(f.form.windowTitle(), "Brontavi v1.0");
