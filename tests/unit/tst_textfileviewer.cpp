@@ -21,6 +21,24 @@ QByteArray LongFolder()
     return "/" + QByteArray(200, 'a') + "/" + QByteArray(64, 'b');
 }
 
+// Gives the variable its value back (or unsets it again) when it goes out of
+// scope, so that a failing row leaves the next one as it found it.
+auto RestoresVariable(const char* name)
+{
+    const bool wasSet = qEnvironmentVariableIsSet(name);
+    return qScopeGuard([name, wasSet, value = qgetenv(name)] {
+        if (wasSet)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    });
+}
+
+auto RestoresCurrentFolder()
+{
+    return qScopeGuard([folder = QDir::currentPath()] { QDir::setCurrent(folder); });
+}
+
 } // namespace
 
 class TestTextFileViewer : public QObject {
@@ -108,17 +126,17 @@ private slots:
     {
         QFETCH(QByteArray, windir);
         QFETCH(QByteArray, directory);
+        const auto restore = RestoresVariable("WINDIR");
         qputenv("WINDIR", windir);
         for (const std::size_t size : {std::size_t(6), std::size_t(145)})
             QCOMPARE(QByteArray::fromStdString(platform::GetWindowsDirectory(size)), directory);
-        qunsetenv("WINDIR");
     }
 
     void windowsDirectoryBesideTheProgram()
     {
+        const auto restore = RestoresVariable("WINDIR");
         qputenv("WINDIR", "");
         QCOMPARE(platform::GetWindowsDirectory(145), platform::ExecutableDirectory() + "windows");
-        qunsetenv("WINDIR");
     }
 
     // What lies in the current folder or beside this program never runs in
@@ -138,9 +156,11 @@ private slots:
         WriteRecordingProgram(current + "/Notepad.exe", "current");
         WriteRecordingProgram(beside + "/notepad.exe", "beside");
         const auto removePlanted = qScopeGuard([&] { QFile::remove(beside + "/notepad.exe"); });
+        const auto restoreWindir = RestoresVariable("WINDIR");
+        const auto restorePath = RestoresVariable("PATH");
+        const auto restoreFolder = RestoresCurrentFolder();
         qputenv("WINDIR", windows.toUtf8());
-        const QByteArray oldPath = qgetenv("PATH");
-        qputenv("PATH", ".::../current:" + onPath.toUtf8() + ":" + oldPath + ":");
+        qputenv("PATH", ".::../current:" + onPath.toUtf8() + ":" + qgetenv("PATH") + ":");
         QDir::setCurrent(current);
 
         QCOMPARE(platform::PathToQString(platform::FindProgram("Notepad.exe")),
@@ -153,10 +173,6 @@ private slots:
         QFile::remove(onPath + "/NOTEPAD.exe");
         QCOMPARE(platform::FindProgram("Notepad.exe"), Text());
         QCOMPARE(platform::WinExec("Notepad.exe /x", platform::SW_SHOWNORMAL), 2);
-
-        qputenv("PATH", oldPath);
-        qunsetenv("WINDIR");
-        QDir::setCurrent(work.path());
     }
 
     void mayCreateFileIn_data()
@@ -209,6 +225,8 @@ private slots:
         const QString windows = work.filePath("win");
         QDir().mkpath(windows);
         WriteRecordingProgram(windows + "/Notepad.EXE", "notepad");
+        const auto restoreWindir = RestoresVariable("WINDIR");
+        const auto restoreFolder = RestoresCurrentFolder();
         qputenv("WINDIR", windows.toUtf8());
         QDir::setCurrent(work.path());
 
@@ -220,7 +238,6 @@ private slots:
         QCOMPARE(WaitForRecord(record), expected);
         QVERIFY(!QFile::exists(work.filePath("PWNED")));
         QVERIFY(!QFile::exists("/tmp/PWNED"));
-        qunsetenv("WINDIR");
     }
 
     void freeResources_data()
