@@ -69,10 +69,13 @@ test)
     # shellcheck disable=SC2086
     build build-asan -DCMAKE_BUILD_TYPE=Debug $no_extras -DCMAKE_CXX_FLAGS="$sanitize" \
         -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize"
+    # These run while the next two builds compile (the soak test, the longest
+    # of them, needs one core); their report comes once those are done.
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -L '^(unit|widget|notepad|stress)$' ||
-        failed="$failed sanitized-tests"
+        ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -L '^(unit|widget|notepad|stress)$' \
+        >build-asan/tests.log 2>&1 &
+    sanitized_tests=$!
 
     # The optimiser's own warnings come at -O3 only; clang warns of other things.
     # shellcheck disable=SC2086
@@ -89,6 +92,9 @@ test)
         QT_QPA_PLATFORM=offscreen timeout --preserve-status -s TERM 3 "./$dir/brontavi" >"$dir/start.log" 2>&1 ||
             { cat "$dir/start.log" >&2; failed="$failed $dir-start"; }
     done
+
+    wait "$sanitized_tests" || failed="$failed sanitized-tests"
+    cat build-asan/tests.log
 
     bash tests/fuzz/run.sh || failed="$failed fuzzing"
 
