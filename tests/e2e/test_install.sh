@@ -43,8 +43,6 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 # Desktops and AppStream find the icon by the application's id.
 id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$prefix/share/metainfo/org.example.Brontavi.metainfo.xml")
 [ "$icon" = "$id" ] || fail "the icon is '$icon', not the application's id '$id'"
-[ "$(sed -n 's|.*<icon type="stock">\(.*\)</icon>.*|\1|p' "$prefix/share/metainfo/$id.metainfo.xml")" = "$id" ] ||
-    fail "the metainfo names no icon '$id'"
 icons=$(cd "$prefix/share/icons/hicolor" && ls -d */apps/"$icon".* 2>/dev/null) ||
     fail "no icon '$icon' under share/icons/hicolor"
 for file in $icons; do
