@@ -48,7 +48,10 @@ build() {
 # nothing runs their benchmarks or fuzz targets.
 fast_tests='^(unit|widget|notepad)$'
 no_extras="-DBRONTAVI_BENCHMARKS=OFF -DBRONTAVI_FUZZ=OFF"
-# One compiler cache for every folder and every clone of the project.
+# One compiler cache for every folder and every clone of the project: paths
+# below this folder count as relative, and the build folder is not part of an
+# object's key (its debug information may then name the clone that filled the
+# cache).
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
