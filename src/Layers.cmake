@@ -1,3 +1,19 @@
+# The compiler's warnings and Qt's refusals, on every library of ours and
+# everything linking one. Our own builds make the warnings errors
+# (CMAKE_COMPILE_WARNING_AS_ERROR, set by the test command); a packager's build
+# with a newer compiler must not fail on a warning that compiler has newly
+# learnt. Qt 6.4 knows QT_DISABLE_DEPRECATED_BEFORE only; the other two take
+# effect from Qt 6.5 and 6.7 on.
+if(NOT TARGET brontavi_checks)
+    add_library(brontavi_checks INTERFACE)
+    target_compile_options(brontavi_checks INTERFACE
+        -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wsuggest-override
+        -Wundef -Wshadow $<$<CXX_COMPILER_ID:GNU>:-Wlogical-op>)
+    target_compile_definitions(brontavi_checks INTERFACE
+        QT_DISABLE_DEPRECATED_BEFORE=0x060400 QT_DISABLE_DEPRECATED_UP_TO=0x060400
+        QT_NO_CONTEXTLESS_CONNECT)
+endif()
+
 # brontavi_layer(TARGET FOLDER SOURCES files... LINKS targets...): a static
 # library made of one folder of src/. Its include path holds that folder alone,
 # reached as "<folder>/...", and each library it links brings its own: a
@@ -12,5 +28,5 @@ function(brontavi_layer target folder)
     endif()
     qt_add_library(${target} STATIC ${layer_SOURCES})
     target_include_directories(${target} PUBLIC ${root})
-    target_link_libraries(${target} PUBLIC ${layer_LINKS})
+    target_link_libraries(${target} PUBLIC ${layer_LINKS} brontavi_checks)
 endfunction()

@@ -4,23 +4,25 @@
 #   bash tools/setup.sh run     install, build, start the program
 #   bash tools/setup.sh test    install, build, run every test
 # The test mode turns every compiler warning into an error and runs every test
-# in build/ (the end-to-end ones make the Debian package and check it). It then
-# builds the whole project three more times and runs the unit and widget tests
-# of each: in build-asan/ with the address and undefined-behaviour sanitizers,
-# in build-release/ as a Release build (GCC at -O3), in build-clang/ with
-# clang; the program of those two must start and stop. Last it runs each fuzz
-# target of tests/fuzz/ for a while (FUZZ_SECONDS, 20 by default). It fails
-# when anything fails in any of them, and when clang-format would change a
-# tracked source file.
+# in build/ but the soak test (the end-to-end ones make the Debian package and
+# check it). It then builds the project three more times, without benchmarks
+# and fuzz targets, and runs the unit, widget and Notepad tests of each: in
+# build-asan/ with the address and undefined-behaviour sanitizers, and the soak
+# test there alone; in build-release/ as a Release build (GCC at -O3), in
+# build-clang/ with clang; the program of those two must start and stop. Last
+# it runs each fuzz target of tests/fuzz/ for a while (FUZZ_SECONDS, 20 by
+# default). It fails when anything fails in any of them, and when
+# clang-format-14 would change a tracked source file. Where ccache is
+# installed (the test mode installs it), every build goes through it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-run}
-build_packages="cmake g++ make qt6-base-dev libgl-dev libxcb1-dev"
+build_packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev"
 run_packages="qt6-qpa-plugins qt6-translations-l10n fonts-liberation fonts-dejavu-core"
 test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclang-rt-14-dev locales-all
     dpkg-dev file lintian desktop-file-utils appstream man-db weston qt6-wayland
-    dbus-daemon at-spi2-core python3-pyatspi tzdata clang-format libsm-dev"
+    dbus-daemon at-spi2-core python3-pyatspi tzdata clang-format-14 ccache libsm-dev"
 
 wanted="$build_packages $run_packages"
 [ "$mode" = test ] && wanted="$wanted $test_packages"
@@ -42,7 +44,15 @@ build() {
     cmake -S . -B "$dir" "$@"
     cmake --build "$dir" -j"$(nproc)"
 }
-fast_tests='^(unit-widget|notepad)$'
+# The other builds run what tells their compiler's or sanitizer's faults;
+# nothing runs their benchmarks or fuzz targets.
+fast_tests='^(unit|widget|notepad)$'
+no_extras="-DBRONTAVI_BENCHMARKS=OFF -DBRONTAVI_FUZZ=OFF"
+# One compiler cache for every folder and every clone of the project: paths
+# below this folder count as relative, and the build folder is not part of an
+# object's key (its debug information may then name the clone that filled the
+# cache).
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -53,24 +63,30 @@ run)
 test)
     failed=""
     # Every tracked source file is kept as the repository's .clang-format lays it out.
-    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror || failed="$failed formatting"
-    ctest --test-dir build --output-on-failure -j"$(nproc)" || failed="$failed tests"
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror || failed="$failed formatting"
+    ctest --test-dir build --output-on-failure -j"$(nproc)" -LE '^stress$' || failed="$failed tests"
 
     # Any sanitizer report ends its test program with a failure; leaks are
     # reported at exit.
     sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
-    build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$sanitize" \
+    # shellcheck disable=SC2086
+    build build-asan -DCMAKE_BUILD_TYPE=Debug $no_extras -DCMAKE_CXX_FLAGS="$sanitize" \
         -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize"
+    # These run while the next two builds compile (the soak test, the longest
+    # of them, needs one core); their report comes once those are done.
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -L "$fast_tests" ||
-        failed="$failed sanitized-tests"
+        ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -L '^(unit|widget|notepad|stress)$' \
+        >build-asan/tests.log 2>&1 &
+    sanitized_tests=$!
 
     # The optimiser's own warnings come at -O3 only; clang warns of other things.
-    build build-release -DCMAKE_BUILD_TYPE=Release
+    # shellcheck disable=SC2086
+    build build-release -DCMAKE_BUILD_TYPE=Release $no_extras
     ctest --test-dir build-release --output-on-failure -j"$(nproc)" -L "$fast_tests" ||
         failed="$failed release-tests"
-    build build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14
+    # shellcheck disable=SC2086
+    build build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 $no_extras
     ctest --test-dir build-clang --output-on-failure -j"$(nproc)" -L "$fast_tests" ||
         failed="$failed clang-tests"
     # Each compiler and link orders the start-up of constants its own way: the
@@ -79,6 +95,9 @@ test)
         QT_QPA_PLATFORM=offscreen timeout --preserve-status -s TERM 3 "./$dir/brontavi" >"$dir/start.log" 2>&1 ||
             { cat "$dir/start.log" >&2; failed="$failed $dir-start"; }
     done
+
+    wait "$sanitized_tests" || failed="$failed sanitized-tests"
+    cat build-asan/tests.log
 
     bash tests/fuzz/run.sh || failed="$failed fuzzing"
 

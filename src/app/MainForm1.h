@@ -16,6 +16,8 @@ class ClockTimer;
 }
 
 class TMainForm1 : public platform::Form {
+    Q_OBJECT
+
 public:
     TMainForm1();
 

@@ -12,6 +12,8 @@ class QPushButton;
 // The About box: made once, hidden, and shown modally as often as asked. It
 // closes only through its OK button.
 class TAboutBox : public QDialog {
+    Q_OBJECT
+
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 

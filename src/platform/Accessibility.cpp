@@ -12,7 +12,7 @@ QAccessibleInterface* FormAsWindow(const QString&, QObject* object)
 {
     // Without a role of its own a form is a plain widget, which screen
     // readers take for a filler and may not read the caption of.
-    if (auto* form = dynamic_cast<Form*>(object))
+    if (auto* form = qobject_cast<Form*>(object))
         return new QAccessibleWidget(form, QAccessible::Window);
     return nullptr;
 }

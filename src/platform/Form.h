@@ -33,6 +33,8 @@ struct Component {
 // fixed non-client extents of the design, so that every display server gives
 // the same figures; Left and Top place the real frame.
 class Form : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int NonClientWidth = 8;
     static constexpr int NonClientHeight = 46;

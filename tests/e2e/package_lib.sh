@@ -5,6 +5,10 @@
 
 PACKAGE_FILE=brontavi_1.0_amd64.deb
 
+# Running as nobody (runuser) and handing nobody a home (chown) take root;
+# anyone else skips these tests with ctest's skip code.
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: the package is run as the user nobody, which takes root"; exit 77; }
+
 # make_package DIR: makes the package in DIR and prints its path.
 make_package() {
     cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$1" >"$1/cpack.log" 2>&1 ||

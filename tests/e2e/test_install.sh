@@ -17,6 +17,10 @@ program="$prefix/lib/brontavi"
 [ -L "$prefix/bin/brontavi" ] || fail "$prefix/bin/brontavi is not a symbolic link"
 [ "$(readlink -f "$prefix/bin/brontavi")" = "$(readlink -f "$program/brontavi")" ] ||
     fail "bin/brontavi leads to $(readlink -f "$prefix/bin/brontavi")"
+# Installed as a file, so that the install's manifest (install_manifest.txt)
+# names it and a packager's uninstall removes it.
+grep -qxF -- "-- Installing: $prefix/bin/brontavi" "$work/install.log" ||
+    fail "bin/brontavi was not installed as a file: $(grep -F bin/brontavi "$work/install.log")"
 [ -f "$program/brontavi" ] && [ -x "$program/brontavi" ] && [ ! -L "$program/brontavi" ] ||
     fail "no program file $program/brontavi"
 [ -f "$program/windows/Notepad.EXE" ] && [ -x "$program/windows/Notepad.EXE" ] ||
@@ -36,6 +40,9 @@ command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 [ -e "$prefix/bin/$command" ] || fail "the desktop entry runs '$command', which bin/ does not hold"
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -n "$icon" ] || fail "the desktop entry names no icon"
+# Desktops and AppStream find the icon by the application's id.
+id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$prefix/share/metainfo/org.example.Brontavi.metainfo.xml")
+[ "$icon" = "$id" ] || fail "the icon is '$icon', not the application's id '$id'"
 icons=$(cd "$prefix/share/icons/hicolor" && ls -d */apps/"$icon".* 2>/dev/null) ||
     fail "no icon '$icon' under share/icons/hicolor"
 for file in $icons; do

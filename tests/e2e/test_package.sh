@@ -38,8 +38,9 @@ for file in usr/bin/brontavi usr/lib/brontavi/brontavi usr/lib/brontavi/windows/
     usr/share/applications/org.example.Brontavi.desktop \
     usr/share/metainfo/org.example.Brontavi.metainfo.xml usr/share/man/man1/brontavi.1.gz \
     usr/share/doc/brontavi/copyright usr/share/doc/brontavi/changelog.gz \
-    usr/share/icons/hicolor/48x48/apps/brontavi.png usr/share/icons/hicolor/128x128/apps/brontavi.png \
-    usr/share/icons/hicolor/scalable/apps/brontavi.svg; do
+    usr/share/icons/hicolor/48x48/apps/org.example.Brontavi.png \
+    usr/share/icons/hicolor/128x128/apps/org.example.Brontavi.png \
+    usr/share/icons/hicolor/scalable/apps/org.example.Brontavi.svg; do
     grep -qx "\./$file" "$work/contents" || fail "the package has no /$file"
 done
 unpack_package "$deb" "$root"

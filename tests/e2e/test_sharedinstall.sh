@@ -8,7 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 trap cleanup_at_exit EXIT
 unset WINDIR
-[ "$(id -u)" -eq 0 ] || fail "this test runs the program as nobody, which takes root"
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: this test runs the program as nobody, which takes root"; exit 77; }
 
 shared=$(mktemp -d)
 home=$(mktemp -d)

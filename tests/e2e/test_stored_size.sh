@@ -31,7 +31,8 @@ size_is() {
     [ "$w $h" = "$1 $2" ]
 }
 
-rss_kb() { awk '/^VmRSS:/{print $2}' "/proc/$APP_PID/status"; }
+# The most resident memory the program has held since it started.
+peak_rss_kb() { awk '/^VmHWM:/{print $2}' "/proc/$APP_PID/status"; }
 
 # value_of KEY: the value the settings file holds for KEY.
 value_of() { grep -a "^$1=" "$ini" | tr -d '\r' | cut -d= -f2; }
@@ -49,14 +50,9 @@ while IFS='|' read -r name stored_width stored_height width height; do
     read -r left top _ < <(frame_geometry)
     [ "$left $top" = "90 120" ] || fail "$name: the frame is at $left,$top, stored 90,120"
 
-    # Sampled while the clock line repaints the window every second.
-    peak=0
-    for _ in $(seq 15); do
-        rss=$(rss_kb)
-        [ "$rss" -gt "$peak" ] && peak=$rss
-        sleep 0.1
-    done
-    [ "$peak" -le "$max_rss_kb" ] || fail "$name: resident memory $peak kB, more than $max_rss_kb kB"
+    # Mapped, laid out and painted at its size: the peak holds all of it.
+    peak=$(peak_rss_kb)
+    [ "$peak" -le "$max_rss_kb" ] || fail "$name: resident memory peaked at $peak kB, more than $max_rss_kb kB"
 
     read -r left top _ < <(frame_geometry)
     read -r _ _ w h < <(client_geometry)
@@ -64,7 +60,7 @@ while IFS='|' read -r name stored_width stored_height width height; do
     saved="$(value_of window_top_posn) $(value_of window_left_posn) $(value_of window_ClientWidth) $(value_of window_ClientHeight)"
     [ "$saved" = "$top $left $w $((h - menu_height))" ] ||
         fail "$name: saved '$saved', the window was $top $left $w $((h - menu_height))"
-    echo "$name: mapped with a client area of $width x $height, peak VmRSS $peak kB, saved $saved"
+    echo "$name: mapped with a client area of $width x $height, peak resident memory (VmHWM) $peak kB, saved $saved"
 done <<'ROWS'
 width 0|0|267|1|267
 width -5|-5|267|1|267

@@ -9,7 +9,10 @@ trap cleanup_at_exit EXIT
 
 # prop WINDOW NAME: the property's value as xprop prints it after "= ".
 prop() { xprop -id "$1" -notype "$2" 2>/dev/null | sed -n -E "s/^$2( =|:) //p"; }
-# The Motif hints' flags, functions and decorations as numbers.
+# The Motif hints' flags, functions and decorations as numbers. They are what
+# a window manager that honours them (KWin, Mutter, xfwm) shows of the title
+# bar's buttons; openbox draws its buttons whatever they say, so here they are
+# read, while what openbox does with a close is tried with Alt+F4.
 motif() {
     local flags functions decorations
     IFS=', ' read -r flags functions decorations _ < <(prop "$1" _MOTIF_WM_HINTS)
@@ -114,6 +117,11 @@ dx=$((2 * left + outer_w - sw)) dy=$((2 * top + outer_h - sh))
     fail "the About box's frame ${outer_w}x$outer_h at $left,$top is not centred on the ${sw}x$sh screen"
 echo "About box: frame ${outer_w}x$outer_h at $left,$top, centred on the ${sw}x$sh screen"
 checks_modal_box "$about" "About box" 0
+# Alt+F4, the window manager's close, leaves the box open: only OK closes it.
+activate_window "$about"
+xdotool key --clearmodifiers alt+F4
+! wait_until 2 gone "$about" || fail "Alt+F4 closed the About box"
+echo "About box: Alt+F4 leaves it open"
 wait_until 10 shown_normally "$APP_WINDOW" || fail "the main window stays $(wm_state "$APP_WINDOW")"
 
 # Minimizing the main window behind the box brings both back.

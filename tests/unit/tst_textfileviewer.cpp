@@ -26,6 +26,24 @@ QByteArray LongFolder()
     return "/" + QByteArray(200, 'a') + "/" + QByteArray(64, 'b');
 }
 
+// Gives the variable its value back (or unsets it again) when it goes out of
+// scope, so that a failing row leaves the next one as it found it.
+auto RestoresVariable(const char* name)
+{
+    const bool wasSet = qEnvironmentVariableIsSet(name);
+    return qScopeGuard([name, wasSet, value = qgetenv(name)] {
+        if (wasSet)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    });
+}
+
+auto RestoresCurrentFolder()
+{
+    return qScopeGuard([folder = QDir::currentPath()] { QDir::setCurrent(folder); });
+}
+
 } // namespace
 
 class TestTextFileViewer : public QObject {
@@ -114,11 +132,11 @@ private slots:
     {
         QFETCH(QByteArray, windir);
         QFETCH(QByteArray, directory);
+        const auto restore = RestoresVariable("WINDIR");
         qputenv("WINDIR", windir);
         for (const std::size_t size : {std::size_t(6), std::size_t(145)})
             QCOMPARE(QByteArray::fromStdString(platform::GetWindowsDirectory(size).bytes),
                      directory);
-        qunsetenv("WINDIR");
     }
 
     // A relative folder would be found from the current folder, as on $PATH.
@@ -134,9 +152,9 @@ private slots:
     void windowsDirectoryBesideTheProgram()
     {
         QFETCH(QByteArray, windir);
+        const auto restore = RestoresVariable("WINDIR");
         qputenv("WINDIR", windir);
         QCOMPARE(platform::GetWindowsDirectory(145), platform::ExecutableDirectory() + "windows");
-        qunsetenv("WINDIR");
     }
 
     // What lies in the current folder or beside this program never runs in
@@ -156,9 +174,11 @@ private slots:
         WriteRecordingProgram(current + "/Notepad.exe", "current");
         WriteRecordingProgram(beside + "/notepad.exe", "beside");
         const auto removePlanted = qScopeGuard([&] { QFile::remove(beside + "/notepad.exe"); });
+        const auto restoreWindir = RestoresVariable("WINDIR");
+        const auto restorePath = RestoresVariable("PATH");
+        const auto restoreFolder = RestoresCurrentFolder();
         qputenv("WINDIR", windows.toUtf8());
-        const QByteArray oldPath = qgetenv("PATH");
-        qputenv("PATH", ".::../current:" + onPath.toUtf8() + ":" + oldPath + ":");
+        qputenv("PATH", ".::../current:" + onPath.toUtf8() + ":" + qgetenv("PATH") + ":");
         QDir::setCurrent(current);
 
         QCOMPARE(platform::PathToQString(platform::FindProgram(Path("Notepad.exe"))),
@@ -175,10 +195,6 @@ private slots:
             qputenv("WINDIR", relative);
             QCOMPARE(platform::FindProgram(Path("Notepad.exe")).bytes, std::string());
         }
-
-        qputenv("PATH", oldPath);
-        qunsetenv("WINDIR");
-        QDir::setCurrent(work.path());
     }
 
     void mayCreateFileIn_data()
@@ -233,6 +249,8 @@ private slots:
         const QString windows = work.filePath("win");
         QDir().mkpath(windows);
         WriteRecordingProgram(windows + "/Notepad.EXE", "notepad");
+        const auto restoreWindir = RestoresVariable("WINDIR");
+        const auto restoreFolder = RestoresCurrentFolder();
         qputenv("WINDIR", windows.toUtf8());
         QDir::setCurrent(work.path());
 
@@ -244,7 +262,6 @@ private slots:
         QCOMPARE(WaitForRecord(record), expected);
         QVERIFY(!QFile::exists(work.filePath("PWNED")));
         QVERIFY(!QFile::exists("/tmp/PWNED"));
-        qunsetenv("WINDIR");
     }
 
     // Notepad is found, started and handed its file in folders whose names
@@ -272,17 +289,14 @@ private slots:
             ::unlink(windows + "/notepad.EXE");
             ::rmdir(windows.constData());
         });
-        const QByteArray oldPath = qgetenv("PATH");
+        const auto restoreWindir = RestoresVariable("WINDIR");
+        const auto restorePath = RestoresVariable("PATH");
         if (throughPath) {
             qputenv("WINDIR", QFile::encodeName(work.filePath("nowhere")));
-            qputenv("PATH", windows + ":" + oldPath);
+            qputenv("PATH", windows + ":" + qgetenv("PATH"));
         } else {
             qputenv("WINDIR", windows);
         }
-        const auto restore = qScopeGuard([&] {
-            qputenv("PATH", oldPath);
-            qunsetenv("WINDIR");
-        });
 
         QCOMPARE(QByteArray::fromStdString(platform::FindProgram(Path("Notepad.exe")).bytes),
                  windows + "/notepad.EXE");
@@ -306,6 +320,8 @@ private slots:
         QVERIFY(QFile::copy(LIST_DESCRIPTORS_PROGRAM, windows + "/Notepad.EXE"));
         const QString listing = work.filePath("descriptors");
         QFile::remove(listing);
+        const auto restoreWindir = RestoresVariable("WINDIR");
+        const auto restoreRecord = RestoresVariable("DESCRIPTOR_RECORD");
         qputenv("WINDIR", windows.toUtf8());
         qputenv("DESCRIPTOR_RECORD", listing.toUtf8());
 
@@ -316,7 +332,6 @@ private slots:
             if (!line.isEmpty())
                 numbers << QString::fromUtf8(line.left(line.indexOf(' ')));
         QVERIFY2(numbers == QStringList({"0", "1", "2"}), FileBytes(listing).constData());
-        qunsetenv("WINDIR");
     }
 
     void freeResources_data()

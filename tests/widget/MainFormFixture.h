@@ -25,7 +25,11 @@
 // clock and the step-free clock in the test's hands, the timer stopped so
 // that ticks come only from the test and from the clicks and typing that tick
 // at once (they arm the timer again, but the clocks move only when the test
-// moves them), and every message box recorded instead of shown.
+// moves them), and every message box recorded instead of shown. Whatever the
+// program keeps for its whole run (the application title, the start-up show
+// state, where messages go after a session end, the free-memory source) is
+// as at a fresh start when it is made and again once it is gone, so that no
+// test depends on the ones before it.
 struct MainFormFixture {
     std::vector<platform::ShownMessage> messages;
     platform::DateTime now = platform::ToDateTime(QDateTime(QDate(2026, 12, 22), QTime(10, 0)));
@@ -35,7 +39,7 @@ struct MainFormFixture {
 
     MainFormFixture()
     {
-        platform::Regional::SetLocale(QLocale::c());
+        ResetProgramState();
         platform::ObserveMessages(
             [this](const platform::ShownMessage& m) { messages.push_back(m); });
         platform::SetClock([this] { return now; });
@@ -46,9 +50,19 @@ struct MainFormFixture {
 
     ~MainFormFixture()
     {
+        ResetProgramState();
         platform::ObserveMessages({});
         platform::SetClock({});
         platform::SetStepFreeClock({});
+    }
+
+    static void ResetProgramState()
+    {
+        platform::Regional::SetLocale(QLocale::c());
+        platform::SetApplicationTitle(platform::DefaultTitle(platform::ExecutablePath()));
+        platform::SetStartupShowState(platform::ShowState::Normal);
+        platform::SendMessagesToStandardError(false);
+        platform::SetFreeResourcesSource({});
     }
 
     // Time passes: both clocks move on.

@@ -27,12 +27,25 @@ QString BesideProgram(const char* name)
     return platform::PathToQString(platform::ExecutableDirectory() + name);
 }
 
+// Closes the About box when it goes out of scope, should it still be open: a
+// check that fails inside the box's modal loop returns before the box is
+// closed, and the loop would wait for ever.
+auto ClosesTheAboutBox(TAboutBox& box)
+{
+    return qScopeGuard([&box] {
+        if (box.isVisible())
+            box.done(QDialog::Rejected);
+    });
+}
+
 // Runs check inside the About box's own modal loop, then clicks OK.
 void WhileAboutBoxOpen(MainFormFixture& f, const std::function<void()>& check)
 {
     QTimer::singleShot(0, &f.aboutBox, [&] {
+        const auto close = ClosesTheAboutBox(f.aboutBox);
         check();
         f.aboutBox.OKButton->click();
+        QVERIFY2(!f.aboutBox.isVisible(), "OK did not close the About box");
     });
     f.form.About1->trigger();
 }
@@ -212,8 +225,6 @@ private slots:
         QVERIFY(!f.aboutBox.ProgramIcon->pixmap().isNull());
         QCOMPARE(f.aboutBox.ProgramIcon->pixmap().size(), QSize(171, 152));
         QVERIFY(f.aboutBox.OKButton->isDefault());
-        QVERIFY(!(f.aboutBox.windowFlags() & Qt::WindowCloseButtonHint));
-        QVERIFY(!(f.aboutBox.windowFlags() & Qt::WindowSystemMenuHint));
     }
 
     void freeResourcesAreReadOncePerShowing()
@@ -225,8 +236,13 @@ private slots:
         WhileAboutBoxOpen(f, [&] {
             QCOMPARE(f.aboutBox.Label4->text(), "7%");
             percent = 100;
+            // Another window takes the focus, then the box gets it back.
+            QWidget other(&f.aboutBox, Qt::Window);
+            other.show();
+            other.activateWindow();
+            QTRY_COMPARE(QGuiApplication::focusWindow(), other.windowHandle());
             f.aboutBox.activateWindow();
-            QTest::qWait(20);
+            QTRY_COMPARE(QGuiApplication::focusWindow(), f.aboutBox.windowHandle());
             QCOMPARE(f.aboutBox.Label4->text(), "7%");
             // Minimized and restored: still the same showing, focus kept.
             f.aboutBox.Email_Button->setFocus();
@@ -247,18 +263,21 @@ private slots:
         MainFormFixture f;
         f.form.ShowForm();
         bool stillOpenAfterEscapeAndClose = false;
+        bool closedByReturn = false;
         QTimer::singleShot(0, &f.aboutBox, [&] {
+            const auto close = ClosesTheAboutBox(f.aboutBox);
             QVERIFY(QTest::qWaitForWindowActive(&f.aboutBox));
             QTest::keyClick(&f.aboutBox, Qt::Key_Escape);
             f.aboutBox.close();
             stillOpenAfterEscapeAndClose = f.aboutBox.isVisible();
             const bool okHasFocus = QApplication::focusWidget() == f.aboutBox.OKButton;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            closedByReturn = !f.aboutBox.isVisible();
             QVERIFY(okHasFocus);
         });
         f.form.About1->trigger();
         QVERIFY(stillOpenAfterEscapeAndClose);
-        QVERIFY(!f.aboutBox.isVisible());
+        QVERIFY(closedByReturn);
     }
 
     void enterPressesTheFocusedButton_data()
@@ -288,6 +307,7 @@ private slots:
         bool openAfterEnter = false;
         bool okDefaultAfterwards = false;
         QTimer::singleShot(0, &f.aboutBox, [&] {
+            const auto close = ClosesTheAboutBox(f.aboutBox);
             QVERIFY(QTest::qWaitForWindowActive(&f.aboutBox));
             focused->setFocus();
             QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));

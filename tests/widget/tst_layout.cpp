@@ -111,15 +111,17 @@ private slots:
 
     void maximizedStartFillsTheScreen()
     {
-        platform::SetStartupShowState(platform::ShowState::Maximized);
         MainFormFixture f;
+        platform::SetStartupShowState(platform::ShowState::Maximized);
         f.form.ShowForm();
-        platform::SetStartupShowState(platform::ShowState::Normal);
         QVERIFY(f.form.isMaximized());
         const QSize screen = f.form.screen()->availableSize();
         QTRY_COMPARE(f.form.frameGeometry().width(), screen.width());
-        const double horizontal = double(f.form.Width()) / 374;
-        QCOMPARE(f.form.Start_Stop_Resume_Button->width(), int(horizontal * 321));
+        // The offscreen screen's 800 x 800, less the frame's fixed extents.
+        QCOMPARE(f.form.ClientWidth(), 796);
+        QCOMPARE(f.form.ClientHeight(), 776);
+        QCOMPARE(Layout(*f.form.Start_Stop_Resume_Button), "51 690 399 86 21");
+        QCOMPARE(Layout(*f.form.Label3), "17 371 126 42 21");
         QCOMPARE(platform::FontName(*f.form.Start_Stop_Resume_Button), Text("Arial"));
     }
 };

@@ -91,59 +91,65 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    // What each control shows and tells; where it lies is in the layout
+    // snapshot's test.
     void designValues_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<bool>("readOnly");
         const QString startHint = "Multi-function button to Start / Stop / Resume the Stop Watch.";
-        QTest::newRow("Label3") << "Label3" << QRect(8, 48, 173, 16) << "Elapsed Time in Seconds :"
+        QTest::newRow("Label3") << "Label3"
+                                << "Elapsed Time in Seconds :"
                                 << "" << true << false;
-        QTest::newRow("Label6") << "Label6" << QRect(8, 76, 235, 16)
+        QTest::newRow("Label6") << "Label6"
                                 << "Elapsed Time in DD.HH:MM:SS.HH :"
                                 << "" << true << false;
-        QTest::newRow("Label2") << "Label2" << QRect(8, 16, 133, 16) << "Current Date / Time :"
+        QTest::newRow("Label2") << "Label2"
+                                << "Current Date / Time :"
                                 << "" << true << false;
-        QTest::newRow("Control_Label")
-            << "Control_Label" << QRect(144, 132, 90, 16) << "Control_Label"
-            << "" << false << false;
-        QTest::newRow("Label1") << "Label1" << QRect(8, 112, 189, 16)
+        QTest::newRow("Control_Label") << "Control_Label"
+                                       << "Control_Label"
+                                       << "" << false << false;
+        QTest::newRow("Label1") << "Label1"
                                 << "Storm Distance (Kilometers) :"
                                 << "" << true << false;
-        QTest::newRow("Label5") << "Label5" << QRect(16, 200, 221, 16)
+        QTest::newRow("Label5") << "Label5"
                                 << "Last Storm Distance (Kilometers) :"
                                 << "" << true << false;
-        QTest::newRow("Label4") << "Label4" << QRect(16, 232, 146, 16) << "The Storm is Moving : "
+        QTest::newRow("Label4") << "Label4"
+                                << "The Storm is Moving : "
                                 << "" << true << false;
-        QTest::newRow("button") << "Start_Stop_Resume_Button" << QRect(24, 152, 321, 33)
+        QTest::newRow("button") << "Start_Stop_Resume_Button"
                                 << "Click when &Lightning Flashes" << startHint << true << false;
-        QTest::newRow("Copy_Edit_Box")
-            << "Copy_Edit_Box" << QRect(248, 72, 113, 24) << " 00:00:00:00.00"
-            << "Elapsed Time in DD.HH:MM:SS.HH format." << true << true;
-        QTest::newRow("distance") << "Storm_Distance_Kilometers_Edit" << QRect(248, 108, 113, 24)
+        QTest::newRow("Copy_Edit_Box") << "Copy_Edit_Box"
+                                       << " 00:00:00:00.00"
+                                       << "Elapsed Time in DD.HH:MM:SS.HH format." << true << true;
+        QTest::newRow("distance") << "Storm_Distance_Kilometers_Edit"
                                   << " 0"
                                   << "" << true << false;
-        QTest::newRow("last distance")
-            << "Last_Storm_Distance_Kilometers_Edit" << QRect(248, 196, 113, 24) << " 0"
-            << "" << true << false;
-        QTest::newRow("direction") << "Storm_Move_Direction_Edit" << QRect(248, 228, 113, 24) << ""
+        QTest::newRow("last distance") << "Last_Storm_Distance_Kilometers_Edit"
+                                       << " 0"
+                                       << "" << true << false;
+        QTest::newRow("direction") << "Storm_Move_Direction_Edit"
+                                   << ""
                                    << "" << true << false;
-        QTest::newRow("Scaling_ListBox") << "Scaling_ListBox" << QRect(8, 6, 33, 21) << ""
+        QTest::newRow("Scaling_ListBox") << "Scaling_ListBox"
+                                         << ""
                                          << "" << false << false;
-        QTest::newRow("Date_Time_Edit")
-            << "Date_Time_Edit" << QRect(160, 10, 201, 24) << "... ../../.. 00:00:00"
-            << "" << true << false;
-        QTest::newRow("seconds") << "Elapsed_Time_In_Sec_Edit" << QRect(248, 40, 113, 24) << "0"
+        QTest::newRow("Date_Time_Edit") << "Date_Time_Edit"
+                                        << "... ../../.. 00:00:00"
+                                        << "" << true << false;
+        QTest::newRow("seconds") << "Elapsed_Time_In_Sec_Edit"
+                                 << "0"
                                  << "" << true << false;
     }
 
     void designValues()
     {
         QFETCH(QString, name);
-        QFETCH(QRect, geometry);
         QFETCH(QString, text);
         QFETCH(QString, hint);
         QFETCH(bool, visible);
@@ -152,7 +158,6 @@ private slots:
         f.form.ShowForm();
         auto* control = qobject_cast<QWidget*>(f.form.FindComponent(name.toStdString()));
         QVERIFY(control);
-        QCOMPARE(control->geometry(), geometry);
         QCOMPARE(control->parentWidget(), f.form.ClientArea());
         QCOMPARE(control->isVisible(), visible);
         QCOMPARE(control->toolTip(), hint);
@@ -313,6 +318,11 @@ private slots:
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f.form);
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), "Brontavi v1.0");
+        // Known to Qt's type system by their own names, as a screen reader's
+        // bridge and qobject_cast see them.
+        QCOMPARE(f.form.metaObject()->className(), "TMainForm1");
+        QCOMPARE(f.aboutBox.metaObject()->className(), "TAboutBox");
+        QCOMPARE(qobject_cast<platform::Form*>(static_cast<QObject*>(&f.form)), &f.form);
     }
 
     void headingShortcutsReachNoControl_data()
@@ -421,10 +431,9 @@ private slots:
     void startsInTheRequestedState()
     {
         QFETCH(int, state);
-        platform::SetStartupShowState(platform::ShowState(state));
         MainFormFixture f;
+        platform::SetStartupShowState(platform::ShowState(state));
         f.form.ShowForm();
-        platform::SetStartupShowState(platform::ShowState::Normal);
         QCOMPARE(f.form.isMinimized(), state == int(platform::ShowState::Minimized));
         QCOMPARE(f.form.isMaximized(), state == int(platform::ShowState::Maximized));
         QCOMPARE(f.form.windowTitle(), "Brontavi v1.0");

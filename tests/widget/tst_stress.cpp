@@ -1,7 +1,6 @@
 #include "MainFormFixture.h"
 #include "platform/Controls.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,6 +8,7 @@
 #include <QSize>
 #include <QTest>
 #include <cstddef>
+#include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -16,37 +16,26 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-// The memory the program holds. Under the address sanitizer freed blocks wait
-// in quarantine and the resident size grows regardless, so there the
-// allocator's own count of live bytes stands in for it.
+// The bytes the program holds allocated, as the allocator counts them: the
+// resident size would move in whole pages as the allocator's arenas settle,
+// by megabytes when other programs load the machine. Under the address
+// sanitizer its own allocator keeps the count.
 qint64 MemoryInUse()
 {
 #if defined(__SANITIZE_ADDRESS__)
     return qint64(__sanitizer_get_current_allocated_bytes());
 #else
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line; !(line = status.readLine()).isEmpty();) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
+    const struct mallinfo2 info = ::mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 #endif
 }
 
 // Growth allowed over the measured part of a run, after a warm-up that fills
 // every cache the run can fill (fonts of each size, the allocator's pools).
-#if defined(__SANITIZE_ADDRESS__)
-// Live bytes are exact: one byte kept by each of 90 000 clicks, or eight by
-// each of 9 000 resizes, is more than this; seen here: a few hundred bytes.
+// One byte kept by each of 90 000 clicks, or eight by each of 9 000 resizes,
+// is more than this; seen here: at most 7 KB over the clicks and 18 KB over
+// the resizes.
 constexpr qint64 AllowedGrowth = 64 * 1024;
-#else
-// The resident size moves in whole pages as the allocator's arenas settle:
-// seen here below 64 KiB. 2 MiB is what 24 bytes kept by each of 90 000
-// clicks, or 240 bytes by each of 9 000 resizes, would add up to.
-constexpr qint64 AllowedGrowth = 2 * 1024 * 1024;
-#endif
 
 // Left Width Top Height Points Name of every control.
 QStringList LayoutOf(const platform::Form& form)
