@@ -175,6 +175,8 @@ bool NotepadWindow::writeTo(TextFile& file)
         return false;
     }
     m_editor->document()->setModified(false);
+    if (!file.warning().isEmpty())
+        m_prompts.showError(tr("%1 is saved.\n%2").arg(file.displayPath(), file.warning()));
     return true;
 }
 

@@ -40,11 +40,12 @@ private:
 };
 
 // How a save went: done, failed with an error (-1: errorString says why),
-// or better made in place.
+// or better made in place; once done, the error of a folder not synced.
 struct Outcome {
     int error = 0;
     bool inPlace = false;
     FileStamp stamp = {};
+    int folderError = 0;
 };
 
 Outcome failed(int error, bool inPlace = false)
@@ -227,15 +228,15 @@ Outcome replace(const QByteArray& target, const struct stat* old, const QByteArr
         name.clear();
     }
     // The new name lasts once the folder is synced; not every file system can.
+    // The file is replaced by now, synced or not.
+    int folderError = 0;
     const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
-        const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL;
-        const int error = errno;
+        if (::fsync(folderFd) != 0 && errno != EINVAL)
+            folderError = errno;
         ::close(folderFd);
-        if (!synced)
-            return failed(error);
     }
-    return {0, false, fileStampOf(status)};
+    return {0, false, fileStampOf(status), folderError};
 }
 
 // The bytes are written over the old ones, which are kept until the new ones
@@ -308,8 +309,9 @@ QString notAnOrdinaryFile(mode_t mode)
 }
 
 std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& bytes,
-                                  QString& errorString)
+                                  QString& errorString, QString& warning)
 {
+    warning.clear();
     const auto fail = [&](int error) {
         errorString = qt_error_string(error);
         return std::nullopt;
@@ -339,5 +341,9 @@ std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& byte
         return fail(outcome.error);
     if (outcome.error < 0)
         return std::nullopt;
+    if (outcome.folderError != 0)
+        warning = translate("Its folder could not be synced: %1\nShould the system stop before it "
+                            "writes its disks, the file may be found as it was before.")
+                      .arg(qt_error_string(outcome.folderError));
     return outcome.stamp;
 }

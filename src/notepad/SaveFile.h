@@ -34,6 +34,8 @@ QString notAnOrdinaryFile(mode_t mode);
 // write in) or it would change the file's owner or group, the file is written
 // in place, keeping owner, group, attributes and hard links, and its old bytes
 // are put back should the write fail. Returns the saved file's stamp, or
-// nothing with errorString saying why the old file stays as it was.
+// nothing with errorString saying why the old file stays as it was. A saved
+// file whose folder could not be synced is saved; warning says so, and is
+// empty otherwise.
 std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& bytes,
-                                  QString& errorString);
+                                  QString& errorString, QString& warning);

@@ -335,10 +335,11 @@ bool TextFile::write(const QString& text, bool asUtf8)
         fileText.replace(carriageReturnSymbol, u'\r');
     const Encoding encoding = asUtf8 ? Encoding::Utf8 : m_encoding;
     m_unstorable.reset();
+    m_warning.clear();
     const std::optional<QByteArray> bytes = encode(fileText, encoding);
     if (!bytes)
         return false;
-    const std::optional<FileStamp> saved = saveFile(m_path, *bytes, m_errorString);
+    const std::optional<FileStamp> saved = saveFile(m_path, *bytes, m_errorString, m_warning);
     if (!saved)
         return false;
     m_stamp = saved;

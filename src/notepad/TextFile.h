@@ -62,6 +62,9 @@ public:
     bool write(const QString& text, bool asUtf8 = false);
 
     const QString& errorString() const { return m_errorString; }
+    // After a write that succeeded, what the user should still know of it, or
+    // nothing.
+    const QString& warning() const { return m_warning; }
 
     // A character the last write could not store in the file's encoding.
     struct Unstorable {
@@ -88,5 +91,6 @@ private:
     bool m_loneCarriageReturns = false;
     bool m_readOnly = false;
     QString m_errorString;
+    QString m_warning;
     std::optional<Unstorable> m_unstorable;
 };

@@ -267,6 +267,7 @@ private slots:
     void asksBeforeOverwritingAnotherProgramsChange_data();
     void asksBeforeOverwritingAnotherProgramsChange();
     void overwriteQuestionDefaultsToNo();
+    void fileReplacedInAFolderNotSyncedIsSaved();
     void opensAndSavesTheFileItsBytesName_data();
     void opensAndSavesTheFileItsBytesName();
     void saveAsHasItsShortcut();
@@ -1164,6 +1165,36 @@ void NotepadWindowTest::overwriteQuestionDefaultsToNo()
     QCOMPARE(defaultButton, QStringLiteral("&No"));
     QCOMPARE(FileBytes(path), QByteArray("OLD\n"));
     QVERIFY(editorOf(window)->document()->isModified());
+}
+
+void NotepadWindowTest::fileReplacedInAFolderNotSyncedIsSaved()
+{
+    if (!qgetenv("LD_PRELOAD").contains("save_faults"))
+        QSKIP("the fault needs save_faults preloaded, as ctest does");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, "old\n"));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    typeAtEnd(editorOf(window), QStringLiteral("new\n"));
+
+    qputenv("NOTEPAD_FAULT", "folder-not-synced");
+    const auto unset = qScopeGuard([] { qunsetenv("NOTEPAD_FAULT"); });
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+    qunsetenv("NOTEPAD_FAULT");
+
+    QCOMPARE(FileBytes(path), QByteArray("old\nnew\n"));
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors.first().startsWith(path + QStringLiteral(" is saved.")) &&
+                 prompts.errors.first().contains(QStringLiteral("Input/output error")),
+             qPrintable(prompts.errors.first()));
+    QVERIFY2(!editorOf(window)->document()->isModified(), "the replaced file holds the text");
+    // The next save knows the file as its own.
+    typeAtEnd(editorOf(window), QStringLiteral("more\n"));
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QCOMPARE(prompts.questions, QStringList());
+    QCOMPARE(FileBytes(path), QByteArray("old\nnew\nmore\n"));
 }
 
 void NotepadWindowTest::opensAndSavesTheFileItsBytesName_data()

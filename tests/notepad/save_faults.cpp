@@ -4,6 +4,7 @@
 //   that cannot make one.
 // - "kill-at-fsync": the process is killed when it first syncs a file, as if
 //   ended in the middle of a save.
+// - "folder-not-synced": syncing a folder fails with an I/O error.
 // Without the variable every call goes on unchanged.
 #include <cerrno>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -74,5 +76,10 @@ extern "C" int fsync(int fd)
     static const auto real = reinterpret_cast<FsyncFunction>(dlsym(RTLD_NEXT, "fsync"));
     if (faultIs("kill-at-fsync"))
         ::raise(SIGKILL);
+    struct stat status;
+    if (faultIs("folder-not-synced") && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
     return real(fd);
 }
