@@ -297,6 +297,15 @@ std::optional<FileStamp> fileStampOf(const QByteArray& path)
     return fileStampOf(status);
 }
 
+bool holdsOtherBytes(const QByteArray& path, const QByteArray& bytes)
+{
+    const Descriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status;
+    QByteArray onDisk;
+    return file.get() >= 0 && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+           readAll(file.get(), onDisk, status.st_size) && onDisk != bytes;
+}
+
 QString notAnOrdinaryFile(mode_t mode)
 {
     if (S_ISDIR(mode))

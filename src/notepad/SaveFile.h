@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 // What tells one version of a file from another: the file it is and its size
-// and modification time. A program that rewrites the file changes at least one.
+// and modification time. A program that rewrites the file changes at least
+// one, but for a rewrite of the same size within one tick of the kernel's
+// clock, which only the bytes tell.
 struct FileStamp {
     dev_t device = 0;
     ino_t inode = 0;
@@ -22,6 +24,10 @@ FileStamp fileStampOf(const struct stat& status);
 // The stamp of the file path names, links followed; nothing when no ordinary
 // file is there or it cannot be looked at.
 std::optional<FileStamp> fileStampOf(const QByteArray& path);
+
+// True when the file path names is an ordinary file that can be read and
+// holds other bytes than these.
+bool holdsOtherBytes(const QByteArray& path, const QByteArray& bytes);
 
 // Why a path that exists is not opened or saved as a text file.
 QString notAnOrdinaryFile(mode_t mode);

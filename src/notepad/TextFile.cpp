@@ -222,6 +222,7 @@ void TextFile::setPath(QByteArray path)
 {
     m_path = std::move(path);
     m_stamp = fileStampOf(m_path);
+    m_stampHoldsBytes = false;
 }
 
 QString TextFile::displayPath() const
@@ -237,7 +238,7 @@ QString TextFile::fileName() const
 bool TextFile::changedOnDisk() const
 {
     const std::optional<FileStamp> now = fileStampOf(m_path);
-    return now && now != m_stamp;
+    return now && (now != m_stamp || (m_stampHoldsBytes && holdsOtherBytes(m_path, m_bytes)));
 }
 
 std::optional<QString> TextFile::read()
@@ -325,6 +326,7 @@ std::optional<QString> TextFile::read()
     }
     m_bytes = bytes;
     m_stamp = fileStampOf(status);
+    m_stampHoldsBytes = true;
     return decode(m_bytes);
 }
 
@@ -344,6 +346,7 @@ bool TextFile::write(const QString& text, bool asUtf8)
         return false;
     m_stamp = saved;
     m_bytes = *bytes;
+    m_stampHoldsBytes = true;
     m_encoding = encoding;
     return true;
 }

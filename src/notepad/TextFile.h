@@ -86,6 +86,9 @@ private:
     // The file as last read or written here; nothing when no file was there.
     std::optional<FileStamp> m_stamp;
     QByteArray m_bytes;
+    // True when m_bytes are what the file held at m_stamp; a path set anew
+    // names a file whose bytes were never read here.
+    bool m_stampHoldsBytes = false;
     Encoding m_encoding = Encoding::Utf8;
     bool m_byteOrderMark = false;
     bool m_loneCarriageReturns = false;

@@ -1061,7 +1061,9 @@ void NotepadWindowTest::asksBeforeOverwritingAnotherProgramsChange_data()
     QTest::addColumn<QByteArray>("saved");
 
     const QByteArray mine = "old\nmine";
-    const QByteArray theirs = "OLD\n"; // as long as the old text, so only the time tells
+    // As long as the old text and, rewritten, given back its old time, so that
+    // only the bytes tell.
+    const QByteArray theirs = "OLD\n";
     QTest::newRow("unchanged") << OtherChange::None << false << false << false << mine;
     QTest::newRow("unchanged since the last save")
         << OtherChange::None << true << false << false << mine;
@@ -1102,11 +1104,19 @@ void NotepadWindowTest::asksBeforeOverwritingAnotherProgramsChange()
     if (savedBefore)
         QVERIFY(chooseFromFileMenu(window, saveItem));
     typeAtEnd(editorOf(window), QStringLiteral("mine"));
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    QVERIFY(::stat(name.constData(), &before) == 0 || change == OtherChange::Created);
 
     switch (change) {
     case OtherChange::None:
         break;
-    case OtherChange::Rewritten:
+    case OtherChange::Rewritten: {
+        QVERIFY(PutFile(path, "OLD\n"));
+        const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+        break;
+    }
     case OtherChange::Created:
         QVERIFY(PutFile(path, "OLD\n"));
         break;
