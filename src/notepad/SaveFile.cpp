@@ -205,7 +205,10 @@ Outcome replace(const QByteArray& target, const struct stat* old, const QByteArr
         if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
             ::fchown(fd, old->st_uid, old->st_gid) != 0)
             return failed(errno, errno == EPERM);
-        if (::fchmod(fd, old->st_mode & 07777) != 0)
+        // Permission bits only: the kernel would drop set-user-ID and
+        // set-group-ID at the first write by all but root, and a saved text
+        // is no program to run as its owner.
+        if (::fchmod(fd, old->st_mode & 0777) != 0)
             return failed(errno);
     }
     struct stat status;

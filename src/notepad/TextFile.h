@@ -54,9 +54,9 @@ public:
     bool isReadOnly() const { return m_readOnly; }
 
     // Saves the text as the whole file with saveFile(): a symbolic link stays
-    // and the file it names is written, its mode and owner kept. On failure
-    // the old file stays as it was and errorString() says why. Lines the user
-    // changed are written in the file's encoding, all lines in UTF-8 if
+    // and the file it names is written, its permissions and owner kept. On
+    // failure the old file stays as it was and errorString() says why. Lines the
+    // user changed are written in the file's encoding, all lines in UTF-8 if
     // asUtf8; a character the encoding cannot hold writes nothing (see
     // unstorable()).
     bool write(const QString& text, bool asUtf8 = false);

@@ -973,6 +973,9 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks_data()
     QTest::newRow("private") << 0600 << SaveSetting::OwnFile << false << false;
     QTest::newRow("executable, shared with the group")
         << 0775 << SaveSetting::OwnFile << false << false;
+    // A saved text is no program to run as its owner, whoever saves it.
+    QTest::newRow("set-user-ID and set-group-ID dropped")
+        << 06775 << SaveSetting::OwnFile << false << false;
     QTest::newRow("another user's, saved by root")
         << 0644 << SaveSetting::SavedByRoot << false << false;
     QTest::newRow("opened through a symbolic link")
@@ -1041,7 +1044,7 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
     QCOMPARE(FileBytes(file), QByteArray("old\nnew\nmore\n"));
     struct stat after;
     QVERIFY(::stat(fileName.constData(), &after) == 0);
-    QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+    QCOMPARE(after.st_mode & 07777, before.st_mode & 0777);
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(QFileInfo(link).symLinkTarget(), file);
