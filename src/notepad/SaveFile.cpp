@@ -138,13 +138,14 @@ QByteArray randomNameBeside(const QByteArray& target)
            QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
 }
 
-// Gives the unnamed file fd the name, which no file may have yet.
+// Gives the unnamed file fd the name, which no file may have yet, through
+// /proc: linkat() with AT_EMPTY_PATH would need CAP_DAC_READ_SEARCH on many
+// kernels.
 bool linkAs(int fd, const QByteArray& name)
 {
     const QByteArray procName = "/proc/self/fd/" + QByteArray::number(fd);
     return ::linkat(AT_FDCWD, procName.constData(), AT_FDCWD, name.constData(),
-                    AT_SYMLINK_FOLLOW) == 0 ||
-           (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0);
+                    AT_SYMLINK_FOLLOW) == 0;
 }
 
 // Where the file system cannot make an unnamed file: a named one, with fd
@@ -185,10 +186,12 @@ Outcome replace(const QByteArray& target, const struct stat* old, const QByteArr
     // A new file gets the usual mode less the umask; an old one's mode is set
     // once it is its owner's, and until then nobody else reads it.
     const mode_t mode = old ? 0600 : 0666;
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    // An unnamed file could not be given its name without /proc.
+    const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+    int fd = procMounted ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
     const bool unnamed = fd >= 0;
     QByteArray name;
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+    if (!procMounted || (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)))
         name = createNamedBeside(target, mode, fd);
     // A folder the user may not write in still lets an old file be written.
     if (fd < 0)

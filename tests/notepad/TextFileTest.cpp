@@ -159,6 +159,7 @@ void TextFileTest::saveLeavesNothingBesideTheFile_data()
         QTest::addRow("%s, killed while saving", file) << QByteArray("kill-at-fsync") << fileExists;
         QTest::addRow("%s, saved where no unnamed file can be made", file)
             << QByteArray("no-tmpfile") << fileExists;
+        QTest::addRow("%s, saved without /proc", file) << QByteArray("no-proc") << fileExists;
     }
 }
 
