@@ -148,13 +148,18 @@ bool NotepadWindow::saveAs()
 
 bool NotepadWindow::writeTo(TextFile& file)
 {
-    if (file.changedOnDisk() &&
-        !m_prompts.askToOverwrite(tr("The file %1 has been changed by another program since it "
-                                     "was opened or saved.\n\nDo you want to overwrite it?")
-                                      .arg(file.displayPath())))
-        return false;
+    // Asked right before the file is written, after any question on the
+    // encoding, so that a change made while that was open is not missed.
+    bool declined = false;
+    const auto mayOverwrite = [&] {
+        declined = !m_prompts.askToOverwrite(
+            tr("The file %1 has been changed by another program since it was opened or "
+               "saved.\n\nDo you want to overwrite it?")
+                .arg(file.displayPath()));
+        return !declined;
+    };
     const QString text = editorText();
-    bool written = file.write(text);
+    bool written = file.write(text, false, mayOverwrite);
     // A character the file's encoding cannot hold is never dropped or
     // replaced: the user chooses UTF-8 for the whole file, or nothing is saved.
     if (const auto unstorable = file.unstorable(); !written && unstorable) {
@@ -168,8 +173,10 @@ bool NotepadWindow::writeTo(TextFile& file)
                 .arg(file.fileName(), file.encodingName());
         if (!m_prompts.askToChangeEncoding(question))
             return false;
-        written = file.write(text, true);
+        written = file.write(text, true, mayOverwrite);
     }
+    if (declined)
+        return false;
     if (!written) {
         m_prompts.showError(tr("Cannot save %1:\n%2").arg(file.displayPath(), file.errorString()));
         return false;

@@ -330,7 +330,7 @@ std::optional<QString> TextFile::read()
     return decode(m_bytes);
 }
 
-bool TextFile::write(const QString& text, bool asUtf8)
+bool TextFile::write(const QString& text, bool asUtf8, const std::function<bool()>& mayOverwrite)
 {
     QString fileText = text;
     if (m_loneCarriageReturns)
@@ -341,6 +341,10 @@ bool TextFile::write(const QString& text, bool asUtf8)
     const std::optional<QByteArray> bytes = encode(fileText, encoding);
     if (!bytes)
         return false;
+    if (mayOverwrite && changedOnDisk() && !mayOverwrite()) {
+        m_errorString.clear();
+        return false;
+    }
     const std::optional<FileStamp> saved = saveFile(m_path, *bytes, m_errorString, m_warning);
     if (!saved)
         return false;

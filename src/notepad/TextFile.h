@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // A plain-text file as the editor sees it: where it lives and the bytes it held
@@ -58,8 +59,12 @@ public:
     // failure the old file stays as it was and errorString() says why. Lines the
     // user changed are written in the file's encoding, all lines in UTF-8 if
     // asUtf8; a character the encoding cannot hold writes nothing (see
-    // unstorable()).
-    bool write(const QString& text, bool asUtf8 = false);
+    // unstorable()). A file another program has changed (changedOnDisk()),
+    // looked at once the text is encoded and just before the write, is
+    // written only if mayOverwrite says so; if not, nothing is written and
+    // errorString() is empty.
+    bool write(const QString& text, bool asUtf8 = false,
+               const std::function<bool()>& mayOverwrite = {});
 
     const QString& errorString() const { return m_errorString; }
     // After a write that succeeded, what the user should still know of it, or

@@ -267,6 +267,8 @@ private slots:
     void asksBeforeOverwritingAnotherProgramsChange_data();
     void asksBeforeOverwritingAnotherProgramsChange();
     void overwriteQuestionDefaultsToNo();
+    void asksAboutAChangeRightBeforeTheWrite_data();
+    void asksAboutAChangeRightBeforeTheWrite();
     void fileReplacedInAFolderNotSyncedIsSaved();
     void opensAndSavesTheFileItsBytesName_data();
     void opensAndSavesTheFileItsBytesName();
@@ -1178,6 +1180,55 @@ void NotepadWindowTest::overwriteQuestionDefaultsToNo()
     QCOMPARE(defaultButton, QStringLiteral("&No"));
     QCOMPARE(FileBytes(path), QByteArray("OLD\n"));
     QVERIFY(editorOf(window)->document()->isModified());
+}
+
+void NotepadWindowTest::asksAboutAChangeRightBeforeTheWrite_data()
+{
+    QTest::addColumn<bool>("changedWhileAsked"); // about the encoding, else before the save
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray theirs("other\n");
+    QTest::newRow("changed before the save, kept") << false << false << theirs;
+    QTest::newRow("changed before the save, overwritten")
+        << false << true << QByteArray("caf\xC3\xA9\xE2\x86\x92\n");
+    QTest::newRow("changed while asked about the encoding, kept") << true << false << theirs;
+    QTest::newRow("changed while asked about the encoding, overwritten")
+        << true << true << QByteArray("caf\xC3\xA9\xE2\x86\x92\n");
+}
+
+// The encoding question comes first; whether another program changed the
+// file is asked once, right before it is written.
+void NotepadWindowTest::asksAboutAChangeRightBeforeTheWrite()
+{
+    QFETCH(bool, changedWhileAsked);
+    QFETCH(bool, overwrite);
+    QFETCH(QByteArray, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, "caf\xE9\n"));
+    ScriptedPrompts prompts;
+    prompts.changeEncodingReply = true;
+    prompts.overwriteReply = overwrite;
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    typeAtEndOfLine(editorOf(window), 1, QStringLiteral("\u2192"));
+    const auto change = [&] { QVERIFY(PutFile(path, "other\n")); };
+    if (changedWhileAsked)
+        prompts.whileAskingToChangeEncoding = change;
+    else
+        change();
+
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+
+    QCOMPARE(prompts.questions.size(), 2);
+    QVERIFY2(prompts.questions[0].contains(QStringLiteral("cannot be stored in notes.txt")),
+             qPrintable(prompts.questions[0]));
+    QVERIFY2(prompts.questions[1].contains(QStringLiteral("changed by another program")),
+             qPrintable(prompts.questions[1]));
+    QCOMPARE(FileBytes(path), saved);
+    QCOMPARE(prompts.errors, QStringList());
+    QCOMPARE(editorOf(window)->document()->isModified(), !overwrite);
 }
 
 void NotepadWindowTest::fileReplacedInAFolderNotSyncedIsSaved()
