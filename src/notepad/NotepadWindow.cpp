@@ -246,13 +246,16 @@ void NotepadWindow::updateTitle()
 // Qt drops a line's glyphs after drawing it and shapes the whole line again for
 // each blink of the cursor, which for a line of a megabyte is a busy processor
 // while nothing happens; the line with the cursor keeps its glyphs instead.
+// After Backspace at the start of a line joins it to the line above, the
+// cursor's block is the one followed already, yet it never kept its glyphs;
+// so the cache, a mere flag, is turned on every time.
 void NotepadWindow::keepCursorLineShaped()
 {
     const QTextBlock line = m_editor->textCursor().block();
-    if (m_shapedLine.block() == line)
-        return;
-    if (QTextLayout* previous = m_shapedLine.block().layout())
-        previous->setCacheEnabled(false);
+    if (m_shapedLine.block() != line) {
+        if (QTextLayout* previous = m_shapedLine.block().layout())
+            previous->setCacheEnabled(false);
+        m_shapedLine = QTextCursor(line);
+    }
     line.layout()->setCacheEnabled(true);
-    m_shapedLine = QTextCursor(line);
 }

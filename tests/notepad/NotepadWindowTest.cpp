@@ -273,6 +273,7 @@ private slots:
     void opensAndSavesTheFileItsBytesName_data();
     void opensAndSavesTheFileItsBytesName();
     void saveAsHasItsShortcut();
+    void lineJoinedByBackspaceKeepsItsGlyphs();
     void speaksTheUsersLanguage();
 
 private:
@@ -1322,6 +1323,24 @@ void NotepadWindowTest::saveAsHasItsShortcut()
     QTest::keyClick(editorOf(window), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
 
     QCOMPARE(prompts.saveDialogs, 1);
+}
+
+void NotepadWindowTest::lineJoinedByBackspaceKeepsItsGlyphs()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, "first\nsecond\n"));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    QPlainTextEdit* editor = editorOf(window);
+    editor->setTextCursor(QTextCursor(editor->document()->findBlockByNumber(1)));
+
+    QTest::keyClick(editor, Qt::Key_Backspace);
+
+    QCOMPARE(editor->document()->firstBlock().text(), QStringLiteral("firstsecond"));
+    // Else the joined line is shaped anew at every blink of the cursor.
+    QVERIFY(editor->textCursor().block().layout()->cacheEnabled());
 }
 
 void NotepadWindowTest::speaksTheUsersLanguage()
