@@ -36,11 +36,12 @@ QString notAnOrdinaryFile(mode_t mode);
 // links to the file they name, which is created if missing. The file is
 // replaced by a new one, made where nobody sees it until it is complete and
 // synced, which keeps its permission bits (not set-user-ID or set-group-ID)
-// and owner; another hard link keeps the old file. Where no replacement can be made beside it (a
-// folder the user may not write in) or it would change the file's owner or group, the file is
-// written in place, keeping owner, group, attributes and hard links, and its old bytes are put back
-// should the write fail. Returns the saved file's stamp, or nothing with errorString saying why the
-// old file stays as it was. A saved file whose folder could not be synced is saved; warning says
-// so, and is empty otherwise.
+// and owner; another hard link keeps the old file. Where no replacement can
+// be made beside it (a folder the user may not write in) or it would change
+// the file's owner or group, the file is written in place, keeping owner,
+// group, attributes and hard links, and its old bytes are put back should
+// the write fail. Returns the saved file's stamp, or nothing with errorString
+// saying why the old file stays as it was. A saved file whose folder could
+// not be synced is saved; warning says so, and is empty otherwise.
 std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& bytes,
                                   QString& errorString, QString& warning);
