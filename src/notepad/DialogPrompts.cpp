@@ -21,6 +21,13 @@ QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+// A warning answered No unless the user chooses Yes.
+bool askWarningNoByDefault(const QString& question)
+{
+    return ask(QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
+}
+
 } // namespace
 
 bool DialogPrompts::askYesNo(const QString& question)
@@ -31,14 +38,12 @@ bool DialogPrompts::askYesNo(const QString& question)
 
 bool DialogPrompts::askToOverwrite(const QString& question)
 {
-    return ask(QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::No) == QMessageBox::Yes;
+    return askWarningNoByDefault(question);
 }
 
 bool DialogPrompts::askToChangeEncoding(const QString& question)
 {
-    return ask(QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::No) == QMessageBox::Yes;
+    return askWarningNoByDefault(question);
 }
 
 UserPrompts::UnsavedChanges DialogPrompts::askAboutUnsavedChanges(const QString& question)

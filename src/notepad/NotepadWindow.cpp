@@ -148,13 +148,18 @@ bool NotepadWindow::saveAs()
 
 bool NotepadWindow::writeTo(TextFile& file)
 {
-    if (file.changedOnDisk() &&
-        !m_prompts.askToOverwrite(tr("The file %1 has been changed by another program since it "
-                                     "was opened or saved.\n\nDo you want to overwrite it?")
-                                      .arg(file.displayPath())))
-        return false;
+    // Asked right before the file is written, after any question on the
+    // encoding, so that a change made while that was open is not missed.
+    bool declined = false;
+    const auto mayOverwrite = [&] {
+        declined = !m_prompts.askToOverwrite(
+            tr("The file %1 has been changed by another program since it was opened or "
+               "saved.\n\nDo you want to overwrite it?")
+                .arg(file.displayPath()));
+        return !declined;
+    };
     const QString text = editorText();
-    bool written = file.write(text);
+    bool written = file.write(text, false, mayOverwrite);
     // A character the file's encoding cannot hold is never dropped or
     // replaced: the user chooses UTF-8 for the whole file, or nothing is saved.
     if (const auto unstorable = file.unstorable(); !written && unstorable) {
@@ -168,13 +173,17 @@ bool NotepadWindow::writeTo(TextFile& file)
                 .arg(file.fileName(), file.encodingName());
         if (!m_prompts.askToChangeEncoding(question))
             return false;
-        written = file.write(text, true);
+        written = file.write(text, true, mayOverwrite);
     }
+    if (declined)
+        return false;
     if (!written) {
         m_prompts.showError(tr("Cannot save %1:\n%2").arg(file.displayPath(), file.errorString()));
         return false;
     }
     m_editor->document()->setModified(false);
+    if (!file.warning().isEmpty())
+        m_prompts.showError(tr("%1 is saved.\n%2").arg(file.displayPath(), file.warning()));
     return true;
 }
 
@@ -237,13 +246,16 @@ void NotepadWindow::updateTitle()
 // Qt drops a line's glyphs after drawing it and shapes the whole line again for
 // each blink of the cursor, which for a line of a megabyte is a busy processor
 // while nothing happens; the line with the cursor keeps its glyphs instead.
+// After Backspace at the start of a line joins it to the line above, the
+// cursor's block is the one followed already, yet it never kept its glyphs;
+// so the cache, a mere flag, is turned on every time.
 void NotepadWindow::keepCursorLineShaped()
 {
     const QTextBlock line = m_editor->textCursor().block();
-    if (m_shapedLine.block() == line)
-        return;
-    if (QTextLayout* previous = m_shapedLine.block().layout())
-        previous->setCacheEnabled(false);
+    if (m_shapedLine.block() != line) {
+        if (QTextLayout* previous = m_shapedLine.block().layout())
+            previous->setCacheEnabled(false);
+        m_shapedLine = QTextCursor(line);
+    }
     line.layout()->setCacheEnabled(true);
-    m_shapedLine = QTextCursor(line);
 }

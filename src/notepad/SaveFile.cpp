@@ -40,11 +40,12 @@ private:
 };
 
 // How a save went: done, failed with an error (-1: errorString says why),
-// or better made in place.
+// or better made in place; once done, the error of a folder not synced.
 struct Outcome {
     int error = 0;
     bool inPlace = false;
     FileStamp stamp = {};
+    int folderError = 0;
 };
 
 Outcome failed(int error, bool inPlace = false)
@@ -137,13 +138,14 @@ QByteArray randomNameBeside(const QByteArray& target)
            QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
 }
 
-// Gives the unnamed file fd the name, which no file may have yet.
+// Gives the unnamed file fd the name, which no file may have yet, through
+// /proc: linkat() with AT_EMPTY_PATH would need CAP_DAC_READ_SEARCH on many
+// kernels.
 bool linkAs(int fd, const QByteArray& name)
 {
     const QByteArray procName = "/proc/self/fd/" + QByteArray::number(fd);
     return ::linkat(AT_FDCWD, procName.constData(), AT_FDCWD, name.constData(),
-                    AT_SYMLINK_FOLLOW) == 0 ||
-           (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0);
+                    AT_SYMLINK_FOLLOW) == 0;
 }
 
 // Where the file system cannot make an unnamed file: a named one, with fd
@@ -184,10 +186,12 @@ Outcome replace(const QByteArray& target, const struct stat* old, const QByteArr
     // A new file gets the usual mode less the umask; an old one's mode is set
     // once it is its owner's, and until then nobody else reads it.
     const mode_t mode = old ? 0600 : 0666;
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    // An unnamed file could not be given its name without /proc.
+    const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+    int fd = procMounted ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
     const bool unnamed = fd >= 0;
     QByteArray name;
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+    if (!procMounted || (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)))
         name = createNamedBeside(target, mode, fd);
     // A folder the user may not write in still lets an old file be written.
     if (fd < 0)
@@ -204,7 +208,10 @@ Outcome replace(const QByteArray& target, const struct stat* old, const QByteArr
         if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
             ::fchown(fd, old->st_uid, old->st_gid) != 0)
             return failed(errno, errno == EPERM);
-        if (::fchmod(fd, old->st_mode & 07777) != 0)
+        // Permission bits only: the kernel would drop set-user-ID and
+        // set-group-ID at the first write by all but root, and a saved text
+        // is no program to run as its owner.
+        if (::fchmod(fd, old->st_mode & 0777) != 0)
             return failed(errno);
     }
     struct stat status;
@@ -227,15 +234,15 @@ Outcome replace(const QByteArray& target, const struct stat* old, const QByteArr
         name.clear();
     }
     // The new name lasts once the folder is synced; not every file system can.
+    // The file is replaced by now, synced or not.
+    int folderError = 0;
     const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
-        const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL;
-        const int error = errno;
+        if (::fsync(folderFd) != 0 && errno != EINVAL)
+            folderError = errno;
         ::close(folderFd);
-        if (!synced)
-            return failed(error);
     }
-    return {0, false, fileStampOf(status)};
+    return {0, false, fileStampOf(status), folderError};
 }
 
 // The bytes are written over the old ones, which are kept until the new ones
@@ -296,6 +303,15 @@ std::optional<FileStamp> fileStampOf(const QByteArray& path)
     return fileStampOf(status);
 }
 
+bool holdsOtherBytes(const QByteArray& path, const QByteArray& bytes)
+{
+    const Descriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status;
+    QByteArray onDisk;
+    return file.get() >= 0 && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+           readAll(file.get(), onDisk, status.st_size) && onDisk != bytes;
+}
+
 QString notAnOrdinaryFile(mode_t mode)
 {
     if (S_ISDIR(mode))
@@ -308,8 +324,9 @@ QString notAnOrdinaryFile(mode_t mode)
 }
 
 std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& bytes,
-                                  QString& errorString)
+                                  QString& errorString, QString& warning)
 {
+    warning.clear();
     const auto fail = [&](int error) {
         errorString = qt_error_string(error);
         return std::nullopt;
@@ -339,5 +356,9 @@ std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& byte
         return fail(outcome.error);
     if (outcome.error < 0)
         return std::nullopt;
+    if (outcome.folderError != 0)
+        warning = translate("Its folder could not be synced: %1\nShould the system stop before it "
+                            "writes its disks, the file may be found as it was before.")
+                      .arg(qt_error_string(outcome.folderError));
     return outcome.stamp;
 }

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 // What tells one version of a file from another: the file it is and its size
-// and modification time. A program that rewrites the file changes at least one.
+// and modification time. A program that rewrites the file changes at least
+// one, but for a rewrite of the same size within one tick of the kernel's
+// clock, which only the bytes tell.
 struct FileStamp {
     dev_t device = 0;
     ino_t inode = 0;
@@ -23,17 +25,23 @@ FileStamp fileStampOf(const struct stat& status);
 // file is there or it cannot be looked at.
 std::optional<FileStamp> fileStampOf(const QByteArray& path);
 
+// True when the file path names is an ordinary file that can be read and
+// holds other bytes than these.
+bool holdsOtherBytes(const QByteArray& path, const QByteArray& bytes);
+
 // Why a path that exists is not opened or saved as a text file.
 QString notAnOrdinaryFile(mode_t mode);
 
 // Makes bytes the whole content of the file path names, following symbolic
 // links to the file they name, which is created if missing. The file is
 // replaced by a new one, made where nobody sees it until it is complete and
-// synced, which keeps its mode and owner; another hard link keeps the old
-// file. Where no replacement can be made beside it (a folder the user may not
-// write in) or it would change the file's owner or group, the file is written
-// in place, keeping owner, group, attributes and hard links, and its old bytes
-// are put back should the write fail. Returns the saved file's stamp, or
-// nothing with errorString saying why the old file stays as it was.
+// synced, which keeps its permission bits (not set-user-ID or set-group-ID)
+// and owner; another hard link keeps the old file. Where no replacement can
+// be made beside it (a folder the user may not write in) or it would change
+// the file's owner or group, the file is written in place, keeping owner,
+// group, attributes and hard links, and its old bytes are put back should
+// the write fail. Returns the saved file's stamp, or nothing with errorString
+// saying why the old file stays as it was. A saved file whose folder could
+// not be synced is saved; warning says so, and is empty otherwise.
 std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& bytes,
-                                  QString& errorString);
+                                  QString& errorString, QString& warning);

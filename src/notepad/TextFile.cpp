@@ -121,6 +121,95 @@ std::vector<QStringView> linesOf(QStringView text)
     }
 }
 
+// A line's hash and its index, sorted by hash and then index.
+using HashedLine = std::pair<size_t, qsizetype>;
+
+// Between the first and the last changed line, which old line each new line
+// leaves as it was (oldLineOf, -1 where none). A line found once in each
+// text is an anchor, and the longest run of anchors in the same order in
+// both is kept; between two anchors each line is the next old line after the
+// last one taken that reads the same. So lines left alone keep their bytes
+// also where their text would give other bytes, in a time about linear in
+// the lines.
+void matchChangedLines(const std::vector<Line>& oldLines, const std::vector<QStringView>& newLines,
+                       qsizetype oldBegin, qsizetype oldEnd, qsizetype newBegin, qsizetype newEnd,
+                       std::vector<qsizetype>& oldLineOf)
+{
+    const auto oldText = [&](qsizetype line) { return lineText(oldLines[size_t(line)].content); };
+    std::vector<HashedLine> oldHashes;
+    oldHashes.reserve(size_t(oldEnd - oldBegin));
+    for (qsizetype line = oldBegin; line < oldEnd; ++line)
+        oldHashes.emplace_back(qHash(oldText(line)), line);
+    std::vector<HashedLine> newHashes;
+    newHashes.reserve(size_t(newEnd - newBegin));
+    for (qsizetype line = newBegin; line < newEnd; ++line)
+        newHashes.emplace_back(qHash(newLines[size_t(line)]), line);
+    std::vector<size_t> hashOfNew(newHashes.size());
+    for (size_t i = 0; i < newHashes.size(); ++i)
+        hashOfNew[i] = newHashes[i].first;
+    std::sort(oldHashes.begin(), oldHashes.end());
+    std::sort(newHashes.begin(), newHashes.end());
+    const auto withHash = [](const std::vector<HashedLine>& hashes, size_t hash) {
+        return std::equal_range(
+            hashes.begin(), hashes.end(), HashedLine{hash, 0},
+            [](const HashedLine& a, const HashedLine& b) { return a.first < b.first; });
+    };
+
+    // Anchors as (new line, old line), in the order of the new lines.
+    std::vector<std::pair<qsizetype, qsizetype>> anchors;
+    for (qsizetype line = newBegin; line < newEnd; ++line) {
+        const size_t hash = hashOfNew[size_t(line - newBegin)];
+        const auto [newFirst, newLast] = withHash(newHashes, hash);
+        const auto [oldFirst, oldLast] = withHash(oldHashes, hash);
+        if (newLast - newFirst == 1 && oldLast - oldFirst == 1 &&
+            oldText(oldFirst->second) == newLines[size_t(line)])
+            anchors.emplace_back(line, oldFirst->second);
+    }
+    // The longest run of anchors whose old lines also rise, by patience sorting.
+    std::vector<size_t> runEnds;
+    std::vector<qsizetype> before(anchors.size(), -1);
+    for (size_t i = 0; i < anchors.size(); ++i) {
+        const auto place = std::lower_bound(
+            runEnds.begin(), runEnds.end(), anchors[i].second,
+            [&](size_t end, qsizetype oldLine) { return anchors[end].second < oldLine; });
+        if (place != runEnds.begin())
+            before[i] = qsizetype(*(place - 1));
+        if (place == runEnds.end())
+            runEnds.push_back(i);
+        else
+            *place = i;
+    }
+    for (qsizetype i = runEnds.empty() ? -1 : qsizetype(runEnds.back()); i >= 0;
+         i = before[size_t(i)])
+        oldLineOf[size_t(anchors[size_t(i)].first)] = anchors[size_t(i)].second;
+
+    qsizetype lastOld = oldBegin - 1;
+    qsizetype nextAnchorOld = oldBegin - 1;
+    for (qsizetype line = newBegin; line < newEnd; ++line) {
+        if (oldLineOf[size_t(line)] >= 0) {
+            lastOld = oldLineOf[size_t(line)];
+            continue;
+        }
+        if (nextAnchorOld <= lastOld) {
+            nextAnchorOld = oldEnd;
+            for (qsizetype later = line + 1; later < newEnd; ++later) {
+                if (oldLineOf[size_t(later)] >= 0) {
+                    nextAnchorOld = oldLineOf[size_t(later)];
+                    break;
+                }
+            }
+        }
+        const size_t hash = hashOfNew[size_t(line - newBegin)];
+        const auto next =
+            std::lower_bound(oldHashes.begin(), oldHashes.end(), HashedLine{hash, lastOld + 1});
+        if (next != oldHashes.end() && next->first == hash && next->second < nextAnchorOld &&
+            oldText(next->second) == newLines[size_t(line)]) {
+            oldLineOf[size_t(line)] = next->second;
+            lastOld = next->second;
+        }
+    }
+}
+
 } // namespace
 
 TextFile::TextFile(QByteArray path) : m_path(std::move(path))
@@ -133,6 +222,7 @@ void TextFile::setPath(QByteArray path)
 {
     m_path = std::move(path);
     m_stamp = fileStampOf(m_path);
+    m_stampHoldsBytes = false;
 }
 
 QString TextFile::displayPath() const
@@ -148,7 +238,7 @@ QString TextFile::fileName() const
 bool TextFile::changedOnDisk() const
 {
     const std::optional<FileStamp> now = fileStampOf(m_path);
-    return now && now != m_stamp;
+    return now && (now != m_stamp || (m_stampHoldsBytes && holdsOtherBytes(m_path, m_bytes)));
 }
 
 std::optional<QString> TextFile::read()
@@ -236,24 +326,31 @@ std::optional<QString> TextFile::read()
     }
     m_bytes = bytes;
     m_stamp = fileStampOf(status);
+    m_stampHoldsBytes = true;
     return decode(m_bytes);
 }
 
-bool TextFile::write(const QString& text, bool asUtf8)
+bool TextFile::write(const QString& text, bool asUtf8, const std::function<bool()>& mayOverwrite)
 {
     QString fileText = text;
     if (m_loneCarriageReturns)
         fileText.replace(carriageReturnSymbol, u'\r');
     const Encoding encoding = asUtf8 ? Encoding::Utf8 : m_encoding;
     m_unstorable.reset();
+    m_warning.clear();
     const std::optional<QByteArray> bytes = encode(fileText, encoding);
     if (!bytes)
         return false;
-    const std::optional<FileStamp> saved = saveFile(m_path, *bytes, m_errorString);
+    if (mayOverwrite && changedOnDisk() && !mayOverwrite()) {
+        m_errorString.clear();
+        return false;
+    }
+    const std::optional<FileStamp> saved = saveFile(m_path, *bytes, m_errorString, m_warning);
     if (!saved)
         return false;
     m_stamp = saved;
     m_bytes = *bytes;
+    m_stampHoldsBytes = true;
     m_encoding = encoding;
     return true;
 }
@@ -308,9 +405,9 @@ QString TextFile::decode(const QByteArray& bytes)
     return text;
 }
 
-// The lines the user left alone are found at the start and the end of the text
-// and keep their bytes; each line in between takes the ending of the line it
-// replaced or, when lines were only added, of the line above them.
+// The lines the user left alone keep their bytes (see matchChangedLines());
+// each line in between takes the ending of the line it replaced or, when
+// lines were only added, of the line above them.
 std::optional<QByteArray> TextFile::encode(const QString& text, Encoding encoding)
 {
     const bool byteOrderMark = m_byteOrderMark && encoding == Encoding::Utf8;
@@ -330,7 +427,12 @@ std::optional<QByteArray> TextFile::encode(const QString& text, Encoding encodin
     while (tail < oldCount - head && tail < newCount - head &&
            unchanged(newCount - 1 - tail, oldCount - 1 - tail))
         ++tail;
-    const qsizetype replacedCount = oldCount - head - tail;
+    std::vector<qsizetype> oldLineOf(size_t(newCount), -1);
+    for (qsizetype i = 0; i < head; ++i)
+        oldLineOf[size_t(i)] = i;
+    for (qsizetype i = newCount - tail; i < newCount; ++i)
+        oldLineOf[size_t(i)] = i - newCount + oldCount;
+    matchChangedLines(oldLines, newLines, head, oldCount - tail, head, newCount - tail, oldLineOf);
 
     QByteArrayView usualEnding = "\n";
     for (const Line& line : oldLines) {
@@ -344,12 +446,12 @@ std::optional<QByteArray> TextFile::encode(const QString& text, Encoding encodin
     bytes.reserve(m_bytes.size() + text.size() + 16);
     if (byteOrderMark)
         bytes += utf8ByteOrderMark;
+    // The old line last kept, the next one kept and the lines added since.
+    qsizetype lastKept = -1;
+    qsizetype nextKept = -1;
+    qsizetype added = 0;
     for (qsizetype i = 0; i < newCount; ++i) {
-        qsizetype oldLine = -1;
-        if (i < head)
-            oldLine = i;
-        else if (i >= newCount - tail)
-            oldLine = i - newCount + oldCount;
+        qsizetype oldLine = oldLineOf[size_t(i)];
         const QStringView line = newLines[size_t(i)];
         if (oldLine >= 0 && encoding == m_encoding) {
             bytes += oldLines[size_t(oldLine)].content;
@@ -375,9 +477,22 @@ std::optional<QByteArray> TextFile::encode(const QString& text, Encoding encodin
         }
         if (i == newCount - 1)
             break;
-        if (oldLine < 0) {
-            oldLine = replacedCount > 0 ? head + std::min(i - head, replacedCount - 1)
-                                        : std::max<qsizetype>(head - 1, 0);
+        if (oldLine >= 0) {
+            lastKept = oldLine;
+            added = 0;
+        } else {
+            if (added++ == 0) {
+                nextKept = oldCount;
+                for (qsizetype later = i + 1; later < newCount; ++later) {
+                    if (oldLineOf[size_t(later)] >= 0) {
+                        nextKept = oldLineOf[size_t(later)];
+                        break;
+                    }
+                }
+            }
+            const qsizetype replaced = nextKept - lastKept - 1;
+            oldLine = replaced > 0 ? lastKept + std::min(added, replaced)
+                                   : std::max<qsizetype>(lastKept, 0);
         }
         // The old last line had no ending; one that now goes on takes the usual one.
         const QByteArrayView ending = oldLines[size_t(oldLine)].ending;

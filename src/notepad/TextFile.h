@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // A plain-text file as the editor sees it: where it lives and the bytes it held
@@ -54,14 +55,21 @@ public:
     bool isReadOnly() const { return m_readOnly; }
 
     // Saves the text as the whole file with saveFile(): a symbolic link stays
-    // and the file it names is written, its mode and owner kept. On failure
-    // the old file stays as it was and errorString() says why. Lines the user
-    // changed are written in the file's encoding, all lines in UTF-8 if
+    // and the file it names is written, its permissions and owner kept. On
+    // failure the old file stays as it was and errorString() says why. Lines the
+    // user changed are written in the file's encoding, all lines in UTF-8 if
     // asUtf8; a character the encoding cannot hold writes nothing (see
-    // unstorable()).
-    bool write(const QString& text, bool asUtf8 = false);
+    // unstorable()). A file another program has changed (changedOnDisk()),
+    // looked at once the text is encoded and just before the write, is
+    // written only if mayOverwrite says so; if not, nothing is written and
+    // errorString() is empty.
+    bool write(const QString& text, bool asUtf8 = false,
+               const std::function<bool()>& mayOverwrite = {});
 
     const QString& errorString() const { return m_errorString; }
+    // After a write that succeeded, what the user should still know of it, or
+    // nothing.
+    const QString& warning() const { return m_warning; }
 
     // A character the last write could not store in the file's encoding.
     struct Unstorable {
@@ -83,10 +91,14 @@ private:
     // The file as last read or written here; nothing when no file was there.
     std::optional<FileStamp> m_stamp;
     QByteArray m_bytes;
+    // True when m_bytes are what the file held at m_stamp; a path set anew
+    // names a file whose bytes were never read here.
+    bool m_stampHoldsBytes = false;
     Encoding m_encoding = Encoding::Utf8;
     bool m_byteOrderMark = false;
     bool m_loneCarriageReturns = false;
     bool m_readOnly = false;
     QString m_errorString;
+    QString m_warning;
     std::optional<Unstorable> m_unstorable;
 };

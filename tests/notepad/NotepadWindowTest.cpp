@@ -267,9 +267,13 @@ private slots:
     void asksBeforeOverwritingAnotherProgramsChange_data();
     void asksBeforeOverwritingAnotherProgramsChange();
     void overwriteQuestionDefaultsToNo();
+    void asksAboutAChangeRightBeforeTheWrite_data();
+    void asksAboutAChangeRightBeforeTheWrite();
+    void fileReplacedInAFolderNotSyncedIsSaved();
     void opensAndSavesTheFileItsBytesName_data();
     void opensAndSavesTheFileItsBytesName();
     void saveAsHasItsShortcut();
+    void lineJoinedByBackspaceKeepsItsGlyphs();
     void speaksTheUsersLanguage();
 
 private:
@@ -972,6 +976,9 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks_data()
     QTest::newRow("private") << 0600 << SaveSetting::OwnFile << false << false;
     QTest::newRow("executable, shared with the group")
         << 0775 << SaveSetting::OwnFile << false << false;
+    // A saved text is no program to run as its owner, whoever saves it.
+    QTest::newRow("set-user-ID and set-group-ID dropped")
+        << 06775 << SaveSetting::OwnFile << false << false;
     QTest::newRow("another user's, saved by root")
         << 0644 << SaveSetting::SavedByRoot << false << false;
     QTest::newRow("opened through a symbolic link")
@@ -1040,7 +1047,7 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
     QCOMPARE(FileBytes(file), QByteArray("old\nnew\nmore\n"));
     struct stat after;
     QVERIFY(::stat(fileName.constData(), &after) == 0);
-    QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+    QCOMPARE(after.st_mode & 07777, before.st_mode & 0777);
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(QFileInfo(link).symLinkTarget(), file);
@@ -1060,7 +1067,9 @@ void NotepadWindowTest::asksBeforeOverwritingAnotherProgramsChange_data()
     QTest::addColumn<QByteArray>("saved");
 
     const QByteArray mine = "old\nmine";
-    const QByteArray theirs = "OLD\n"; // as long as the old text, so only the time tells
+    // As long as the old text and, rewritten, given back its old time, so that
+    // only the bytes tell.
+    const QByteArray theirs = "OLD\n";
     QTest::newRow("unchanged") << OtherChange::None << false << false << false << mine;
     QTest::newRow("unchanged since the last save")
         << OtherChange::None << true << false << false << mine;
@@ -1101,11 +1110,19 @@ void NotepadWindowTest::asksBeforeOverwritingAnotherProgramsChange()
     if (savedBefore)
         QVERIFY(chooseFromFileMenu(window, saveItem));
     typeAtEnd(editorOf(window), QStringLiteral("mine"));
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    QVERIFY(::stat(name.constData(), &before) == 0 || change == OtherChange::Created);
 
     switch (change) {
     case OtherChange::None:
         break;
-    case OtherChange::Rewritten:
+    case OtherChange::Rewritten: {
+        QVERIFY(PutFile(path, "OLD\n"));
+        const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+        break;
+    }
     case OtherChange::Created:
         QVERIFY(PutFile(path, "OLD\n"));
         break;
@@ -1164,6 +1181,85 @@ void NotepadWindowTest::overwriteQuestionDefaultsToNo()
     QCOMPARE(defaultButton, QStringLiteral("&No"));
     QCOMPARE(FileBytes(path), QByteArray("OLD\n"));
     QVERIFY(editorOf(window)->document()->isModified());
+}
+
+void NotepadWindowTest::asksAboutAChangeRightBeforeTheWrite_data()
+{
+    QTest::addColumn<bool>("changedWhileAsked"); // about the encoding, else before the save
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray theirs("other\n");
+    QTest::newRow("changed before the save, kept") << false << false << theirs;
+    QTest::newRow("changed before the save, overwritten")
+        << false << true << QByteArray("caf\xC3\xA9\xE2\x86\x92\n");
+    QTest::newRow("changed while asked about the encoding, kept") << true << false << theirs;
+    QTest::newRow("changed while asked about the encoding, overwritten")
+        << true << true << QByteArray("caf\xC3\xA9\xE2\x86\x92\n");
+}
+
+// The encoding question comes first; whether another program changed the
+// file is asked once, right before it is written.
+void NotepadWindowTest::asksAboutAChangeRightBeforeTheWrite()
+{
+    QFETCH(bool, changedWhileAsked);
+    QFETCH(bool, overwrite);
+    QFETCH(QByteArray, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, "caf\xE9\n"));
+    ScriptedPrompts prompts;
+    prompts.changeEncodingReply = true;
+    prompts.overwriteReply = overwrite;
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    typeAtEndOfLine(editorOf(window), 1, QStringLiteral("\u2192"));
+    const auto change = [&] { QVERIFY(PutFile(path, "other\n")); };
+    if (changedWhileAsked)
+        prompts.whileAskingToChangeEncoding = change;
+    else
+        change();
+
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+
+    QCOMPARE(prompts.questions.size(), 2);
+    QVERIFY2(prompts.questions[0].contains(QStringLiteral("cannot be stored in notes.txt")),
+             qPrintable(prompts.questions[0]));
+    QVERIFY2(prompts.questions[1].contains(QStringLiteral("changed by another program")),
+             qPrintable(prompts.questions[1]));
+    QCOMPARE(FileBytes(path), saved);
+    QCOMPARE(prompts.errors, QStringList());
+    QCOMPARE(editorOf(window)->document()->isModified(), !overwrite);
+}
+
+void NotepadWindowTest::fileReplacedInAFolderNotSyncedIsSaved()
+{
+    if (!qgetenv("LD_PRELOAD").contains("save_faults"))
+        QSKIP("the fault needs save_faults preloaded, as ctest does");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, "old\n"));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    typeAtEnd(editorOf(window), QStringLiteral("new\n"));
+
+    qputenv("NOTEPAD_FAULT", "folder-not-synced");
+    const auto unset = qScopeGuard([] { qunsetenv("NOTEPAD_FAULT"); });
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+    qunsetenv("NOTEPAD_FAULT");
+
+    QCOMPARE(FileBytes(path), QByteArray("old\nnew\n"));
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors.first().startsWith(path + QStringLiteral(" is saved.")) &&
+                 prompts.errors.first().contains(QStringLiteral("Input/output error")),
+             qPrintable(prompts.errors.first()));
+    QVERIFY2(!editorOf(window)->document()->isModified(), "the replaced file holds the text");
+    // The next save knows the file as its own.
+    typeAtEnd(editorOf(window), QStringLiteral("more\n"));
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QCOMPARE(prompts.questions, QStringList());
+    QCOMPARE(FileBytes(path), QByteArray("old\nnew\nmore\n"));
 }
 
 void NotepadWindowTest::opensAndSavesTheFileItsBytesName_data()
@@ -1227,6 +1323,24 @@ void NotepadWindowTest::saveAsHasItsShortcut()
     QTest::keyClick(editorOf(window), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
 
     QCOMPARE(prompts.saveDialogs, 1);
+}
+
+void NotepadWindowTest::lineJoinedByBackspaceKeepsItsGlyphs()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, "first\nsecond\n"));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    QPlainTextEdit* editor = editorOf(window);
+    editor->setTextCursor(QTextCursor(editor->document()->findBlockByNumber(1)));
+
+    QTest::keyClick(editor, Qt::Key_Backspace);
+
+    QCOMPARE(editor->document()->firstBlock().text(), QStringLiteral("firstsecond"));
+    // Else the joined line is shaped anew at every blink of the cursor.
+    QVERIFY(editor->textCursor().block().layout()->cacheEnabled());
 }
 
 void NotepadWindowTest::speaksTheUsersLanguage()

@@ -3,6 +3,7 @@
 #include "UserPrompts.h"
 
 #include <QStringList>
+#include <functional>
 
 // Answers the window's questions with preset replies and records what it asked,
 // so a test can drive the window without a modal dialog.
@@ -23,6 +24,8 @@ public:
     bool askToChangeEncoding(const QString& question) override
     {
         questions << question;
+        if (whileAskingToChangeEncoding)
+            whileAskingToChangeEncoding();
         return changeEncodingReply;
     }
 
@@ -45,6 +48,8 @@ public:
     bool yesNoReply = false;
     bool overwriteReply = false;
     bool changeEncodingReply = false;
+    // What happens while the question is open, as another program may do.
+    std::function<void()> whileAskingToChangeEncoding;
     UnsavedChanges unsavedChangesReply = UnsavedChanges::Cancel;
     QString pathToOpen;
     QString pathToSave;

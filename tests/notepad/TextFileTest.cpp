@@ -113,6 +113,24 @@ void TextFileTest::writesBackInTheFilesOwnFormat_data()
     QTest::newRow("euro sign in a Windows-1252 file")
         << QByteArray("\x93x\x94\n") << QStringLiteral("“x”\n5 €\n")
         << QByteArray("\x93x\x94\n5 \x80\n");
+    // Lines left alone between two edits keep bytes their text would not give.
+    QTest::newRow("stray byte line between two edits")
+        << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                      "e\nstray \xE9 byte\nlast\n")
+        << QStringLiteral("Grüße!\nstray é byte\nlast!\n")
+        << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                      "e!\nstray \xE9 byte\nlast!\n");
+    QTest::newRow("Windows-1252 line between two edits in a UTF-8 file")
+        << QByteArray("K\xC3\xB6ln\r\n\x84Zitat\x93\r\nend\r\n")
+        << QStringLiteral("Köln!\n„Zitat“\nend!\n")
+        << QByteArray("K\xC3\xB6ln!\r\n\x84Zitat\x93\r\nend!\r\n");
+    QTest::newRow("a line added above a stray byte line, like one below it")
+        << QByteArray("f\xC3\xBCr\nstray \xE9\nsame\nlast\n")
+        << QStringLiteral("für!\nsame\nstray é\nsame\nlast!\n")
+        << QByteArray("f\xC3\xBCr!\nsame\nstray \xE9\nsame\nlast!\n");
+    QTest::newRow("stray byte lines that read alike keep their own bytes")
+        << QByteArray("a\ncaf\xE9\ncaf\xC3\xA9\nb\n") << QStringLiteral("A\ncafé\ncafé\nB\n")
+        << QByteArray("A\ncaf\xE9\ncaf\xC3\xA9\nB\n");
 }
 
 void TextFileTest::writesBackInTheFilesOwnFormat()
@@ -141,6 +159,7 @@ void TextFileTest::saveLeavesNothingBesideTheFile_data()
         QTest::addRow("%s, killed while saving", file) << QByteArray("kill-at-fsync") << fileExists;
         QTest::addRow("%s, saved where no unnamed file can be made", file)
             << QByteArray("no-tmpfile") << fileExists;
+        QTest::addRow("%s, saved without /proc", file) << QByteArray("no-proc") << fileExists;
     }
 }
 

@@ -4,6 +4,10 @@
 //   that cannot make one.
 // - "kill-at-fsync": the process is killed when it first syncs a file, as if
 //   ended in the middle of a save.
+// - "folder-not-synced": syncing a folder fails with an I/O error.
+// - "no-proc": /proc is not mounted, and linkat() with AT_EMPTY_PATH is
+//   refused as it is to a user without CAP_DAC_READ_SEARCH (before Linux
+//   6.10 even for a file the caller opened).
 // Without the variable every call goes on unchanged.
 #include <cerrno>
 #include <csignal>
@@ -12,6 +16,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +24,8 @@ namespace {
 using OpenFunction = int (*)(const char*, int, ...);
 using OpenAtFunction = int (*)(int, const char*, int, ...);
 using FsyncFunction = int (*)(int);
+using AccessFunction = int (*)(const char*, int);
+using LinkAtFunction = int (*)(int, const char*, int, const char*, int);
 
 bool faultIs(std::string_view fault)
 {
@@ -32,6 +39,11 @@ bool refused(int flags)
         return false;
     errno = EOPNOTSUPP;
     return true;
+}
+
+bool inProc(const char* path)
+{
+    return std::string_view(path).starts_with("/proc/") && faultIs("no-proc");
 }
 
 mode_t modeArgument(int flags, va_list arguments)
@@ -69,10 +81,35 @@ FORWARD_OPEN(open64)
 FORWARD_OPENAT(openat)
 FORWARD_OPENAT(openat64)
 
+extern "C" int access(const char* path, int mode)
+{
+    static const auto real = reinterpret_cast<AccessFunction>(dlsym(RTLD_NEXT, "access"));
+    if (inProc(path)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return real(path, mode);
+}
+
+extern "C" int linkat(int oldDir, const char* oldPath, int newDir, const char* newPath, int flags)
+{
+    static const auto real = reinterpret_cast<LinkAtFunction>(dlsym(RTLD_NEXT, "linkat"));
+    if (inProc(oldPath) || ((flags & AT_EMPTY_PATH) && faultIs("no-proc"))) {
+        errno = ENOENT;
+        return -1;
+    }
+    return real(oldDir, oldPath, newDir, newPath, flags);
+}
+
 extern "C" int fsync(int fd)
 {
     static const auto real = reinterpret_cast<FsyncFunction>(dlsym(RTLD_NEXT, "fsync"));
     if (faultIs("kill-at-fsync"))
         ::raise(SIGKILL);
+    struct stat status;
+    if (faultIs("folder-not-synced") && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
     return real(fd);
 }
