@@ -128,9 +128,16 @@ void Form::Resized()
     Guarded([this] { FormResize(); });
 }
 
+void Form::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    savedForSessionManager_ = false;
+}
+
 void Form::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    savedForSessionManager_ = false;
     Resized();
 }
 

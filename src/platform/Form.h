@@ -85,6 +85,7 @@ public:
 protected:
     void AddComponent(QObject* object, ComponentKind kind);
 
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -104,6 +105,10 @@ private:
     bool sessionEnded_ = false;
     // Closed by its own close, not by the session's end.
     bool closed_ = false;
+    // The session manager's save has written the window's place and size, and
+    // the window has neither moved nor changed its size since: the session's
+    // end that follows writes them no second time.
+    bool savedForSessionManager_ = false;
     QSize lastReportedSize_;
 };
 

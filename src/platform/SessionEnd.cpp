@@ -123,7 +123,10 @@ void Form::SaveForSessionManager()
     SendMessagesToStandardError();
     const auto restore = qScopeGuard([&] { SendMessagesToStandardError(toStandardError); });
     bool canClose = true;
-    Guarded([&] { FormCloseQuery(canClose); });
+    Guarded([&] {
+        FormCloseQuery(canClose);
+        savedForSessionManager_ = true;
+    });
 }
 
 void Form::EndSession()
@@ -131,7 +134,7 @@ void Form::EndSession()
     if (!sessionEnded_) {
         sessionEnded_ = true;
         SendMessagesToStandardError();
-        if (askAtSessionEnd_) {
+        if (askAtSessionEnd_ && !savedForSessionManager_) {
             bool canClose = true;
             Guarded([&] { FormCloseQuery(canClose); });
         }

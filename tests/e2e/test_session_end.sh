@@ -203,9 +203,12 @@ sm_save() {
 }
 
 # Each state meets a checkpoint, a save before a logout and Die, and, as a
-# logout without any save ("shut down immediately"), Die alone.
+# logout without any save ("shut down immediately"), Die alone. Die after a
+# save that succeeded writes nothing more, unless the window moved meanwhile.
 for state in running about_box information_box open_menu failed_save; do
-    for saves in "checkpoint shutdown" ""; do
+    variants=("checkpoint shutdown" "")
+    [ "$state" = running ] && variants+=("checkpoint move")
+    for saves in "${variants[@]}"; do
         row="$state, session manager: ${saves:+$saves, }Die"
         dir=$(install_copy)
         CLEANUP_DIRS+=("$dir")
@@ -223,6 +226,11 @@ for state in running about_box information_box open_menu failed_save; do
 
         told=0
         for save in $saves; do
+            if [ "$save" = move ]; then
+                xdotool windowmove --sync "$APP_WINDOW" 321 173 || true
+                settled "$APP_WINDOW" || fail "$row: the window did not settle after the move"
+                continue
+            fi
             [ "$state" = failed_save ] && told=$((told + 1))
             sm_save "$save" "$told"
         done
@@ -236,7 +244,13 @@ for state in running about_box information_box open_menu failed_save; do
         wait "$APP_PID" || rc=$?
         [ "$rc" -eq 0 ] || fail "$row: exit code $rc"
         sm_hears closed
-        cmp -s "$ini" <(expected_file "$state") || fail "$row: after Die the settings file holds $(cat -A "$ini")"
+        if [ "$saves" = "checkpoint shutdown" ] && [ "$state" != failed_save ]; then
+            cmp -s "$ini" <(printf '%s' "$stored") || fail "$row: Die wrote the settings file once more: $(cat -A "$ini")"
+        elif [ "$saves" = "checkpoint move" ]; then
+            grep -q -x $'window_left_posn=321\r' "$ini" || fail "$row: after Die the settings file holds $(cat -A "$ini")"
+        else
+            cmp -s "$ini" <(expected_file "$state") || fail "$row: after Die the settings file holds $(cat -A "$ini")"
+        fi
         ls -A "$dir" | cmp -s - "$work/files-before" || fail "$row: the folder now holds $(ls -A "$dir" | tr '\n' ' ')"
         [ "$(denied_count)" -eq "$told" ] || fail "$row: after Die standard error holds: $(cat "$work/stderr")"
         exec {sm_in}>&-
