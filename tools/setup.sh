@@ -79,6 +79,8 @@ test)
         ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -L '^(unit|widget|notepad|stress)$' \
         >build-asan/tests.log 2>&1 &
     sanitized_tests=$!
+    # A build that fails below ends this script: the tests end with it.
+    trap 'kill "$sanitized_tests" 2>/dev/null || true' EXIT
 
     # The optimiser's own warnings come at -O3 only; clang warns of other things.
     # shellcheck disable=SC2086

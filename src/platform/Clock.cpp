@@ -63,8 +63,9 @@ namespace {
 constexpr qint64 UnixEpochDays = 25'569; // 1970-01-01 counted from 1899-12-30
 
 // Local time costs the run-time library a look at the time-zone file on every
-// call; the clock is read every millisecond, and the offset from UTC changes
-// only on a whole second, so it is asked for once a second.
+// call; while counting the clock is read a hundred times a second and more,
+// and the offset from UTC changes only on a whole second, so it is asked for
+// once a second.
 qint64 LocalMSecsSinceEpoch()
 {
     static qint64 offsetSecond = std::numeric_limits<qint64>::min();

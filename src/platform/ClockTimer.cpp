@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -17,11 +18,14 @@ std::vector<ClockTimer*>& Timers()
     return timers;
 }
 
-// Clears what woke the notifier: expirations, or the step that cancelled it.
-void Drain(int fd)
+// Clears what woke the notifier, and says whether the timer came due or the
+// clock was set. Nothing to read is a wake-up queued in the same poll as the
+// other timer's, whose tick has started the timer again since.
+bool Drain(int fd)
 {
     std::uint64_t expirations = 0;
-    [[maybe_unused]] const ssize_t bytes = read(fd, &expirations, sizeof expirations);
+    const ssize_t bytes = read(fd, &expirations, sizeof expirations);
+    return bytes == sizeof expirations || (bytes < 0 && errno == ECANCELED);
 }
 
 timespec ToTimespec(std::chrono::nanoseconds t)
@@ -57,12 +61,12 @@ ClockTimer::ClockTimer(QObject* parent) : QObject(parent)
     wallNotifier_ = new QSocketNotifier(wallFd_, QSocketNotifier::Read, this);
     stepFreeNotifier_ = new QSocketNotifier(stepFreeFd_, QSocketNotifier::Read, this);
     connect(wallNotifier_, &QSocketNotifier::activated, this, [this] {
-        Drain(wallFd_);
-        Fire();
+        if (Drain(wallFd_))
+            Fire();
     });
     connect(stepFreeNotifier_, &QSocketNotifier::activated, this, [this] {
-        Drain(stepFreeFd_);
-        Fire();
+        if (Drain(stepFreeFd_))
+            Fire();
     });
 }
 
@@ -76,9 +80,22 @@ void ClockTimer::Start(std::optional<StepFreeTime> until)
 {
     active_ = true;
     if (!fallback_) {
-        const itimerspec wall{{}, ToTimespec(NextWholeSecond(WallClockNow()))};
-        if (timerfd_settime(wallFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &wall, nullptr) ==
-            0) {
+        // The kernel tells only of steps after the timer is set: a step back
+        // between the reading and the setting leaves the second too far off.
+        bool armed = false;
+        for (auto next = NextWholeSecond(WallClockNow());;) {
+            const itimerspec wall{{}, ToTimespec(next)};
+            if (timerfd_settime(wallFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &wall,
+                                nullptr) != 0)
+                break;
+            const auto now = WallClockNow();
+            if (next - now <= std::chrono::seconds(1)) {
+                armed = true;
+                break;
+            }
+            next = NextWholeSecond(now);
+        }
+        if (armed) {
             // A zero instant would disarm it: an instant passed fires at once.
             itimerspec stepFree{};
             if (until)

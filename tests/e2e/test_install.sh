@@ -19,8 +19,8 @@ program="$prefix/lib/brontavi"
     fail "bin/brontavi leads to $(readlink -f "$prefix/bin/brontavi")"
 # Installed as a file, so that the install's manifest (install_manifest.txt)
 # names it and a packager's uninstall removes it.
-grep -qxF -- "-- Installing: $prefix/bin/brontavi" "$work/install.log" ||
-    fail "bin/brontavi was not installed as a file: $(grep -F bin/brontavi "$work/install.log")"
+grep -qxF -- "$prefix/bin/brontavi" "$BUILD_DIR/install_manifest.txt" ||
+    fail "bin/brontavi is not in install_manifest.txt: $(grep -F bin/ "$BUILD_DIR/install_manifest.txt")"
 [ -f "$program/brontavi" ] && [ -x "$program/brontavi" ] && [ ! -L "$program/brontavi" ] ||
     fail "no program file $program/brontavi"
 [ -f "$program/windows/Notepad.EXE" ] && [ -x "$program/windows/Notepad.EXE" ] ||

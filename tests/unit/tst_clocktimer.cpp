@@ -104,6 +104,26 @@ private slots:
         QVERIFY(firedAtOnce);
     }
 
+    // Both kernel timers due before the loop looks: one tick, which starts the
+    // timer again for later; the other timer's wake-up must not end that.
+    void bothClocksDueAtOnceFireOnce()
+    {
+        platform::ClockTimer timer(nullptr);
+        int fired = 0;
+        connect(&timer, &platform::ClockTimer::Timeout, &timer, [&] {
+            ++fired;
+            timer.Start(platform::StepFreeNow() + std::chrono::hours(1));
+        });
+        timer.Start(platform::StepFreeNow());
+        const auto second =
+            std::chrono::floor<std::chrono::seconds>(WallClockNow()) + std::chrono::seconds(1);
+        while (WallClockNow() < second + std::chrono::milliseconds(5))
+            usleep(1000);
+        QTest::qWait(50);
+        QCOMPARE(fired, 1);
+        QVERIFY(timer.IsActive());
+    }
+
     void aStepFiresAtOnceAndOnlyAStartedTimer()
     {
         platform::ClockTimer started(nullptr);

@@ -31,6 +31,10 @@
 // as at a fresh start when it is made and again once it is gone, so that no
 // test depends on the ones before it.
 struct MainFormFixture {
+    // The first member, so that the window, too, is made at a fresh start.
+    struct FreshStart {
+        FreshStart() { ResetProgramState(); }
+    } freshStart;
     std::vector<platform::ShownMessage> messages;
     platform::DateTime now = platform::ToDateTime(QDateTime(QDate(2026, 12, 22), QTime(10, 0)));
     platform::StepFreeTime stepFreeNow = std::chrono::hours(50);
@@ -39,7 +43,6 @@ struct MainFormFixture {
 
     MainFormFixture()
     {
-        ResetProgramState();
         platform::ObserveMessages(
             [this](const platform::ShownMessage& m) { messages.push_back(m); });
         platform::SetClock([this] { return now; });
