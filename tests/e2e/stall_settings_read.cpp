@@ -2,7 +2,8 @@
 // opens its settings file, it makes the file STALL_DIR/reading and then waits
 // until STALL_DIR/go exists. The test can so act while the show sequence is in
 // the middle of reading the stored placement.
-#include <cstdarg>
+#include "PreloadedOpen.h"
+
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -13,7 +14,6 @@
 namespace {
 
 using OpenFunction = int (*)(const char*, int, ...);
-using OpenAtFunction = int (*)(int, const char*, int, ...);
 
 bool stalled = false;
 
@@ -32,38 +32,10 @@ void StallAtSettingsFile(const char* path)
         ::usleep(10'000);
 }
 
-mode_t ModeArgument(int flags, va_list arguments)
-{
-    return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(arguments, int)) : 0;
-}
-
 } // namespace
 
-#define FORWARD_OPEN(name)                                                                         \
-    extern "C" int name(const char* path, int flags, ...)                                          \
-    {                                                                                              \
-        static const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, #name));          \
-        va_list arguments;                                                                         \
-        va_start(arguments, flags);                                                                \
-        const mode_t mode = ModeArgument(flags, arguments);                                        \
-        va_end(arguments);                                                                         \
-        StallAtSettingsFile(path);                                                                 \
-        return real(path, flags, mode);                                                            \
-    }
-
-#define FORWARD_OPENAT(name)                                                                       \
-    extern "C" int name(int dir, const char* path, int flags, ...)                                 \
-    {                                                                                              \
-        static const auto real = reinterpret_cast<OpenAtFunction>(dlsym(RTLD_NEXT, #name));        \
-        va_list arguments;                                                                         \
-        va_start(arguments, flags);                                                                \
-        const mode_t mode = ModeArgument(flags, arguments);                                        \
-        va_end(arguments);                                                                         \
-        StallAtSettingsFile(path);                                                                 \
-        return real(dir, path, flags, mode);                                                       \
-    }
-
-FORWARD_OPEN(open)
-FORWARD_OPEN(open64)
-FORWARD_OPENAT(openat)
-FORWARD_OPENAT(openat64)
+bool OpenRefused(const char* path, int)
+{
+    StallAtSettingsFile(path);
+    return false;
+}

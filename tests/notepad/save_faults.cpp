@@ -9,9 +9,10 @@
 //   refused as it is to a user without CAP_DAC_READ_SEARCH (before Linux
 //   6.10 even for a file the caller opened).
 // Without the variable every call goes on unchanged.
+#include "PreloadedOpen.h"
+
 #include <cerrno>
 #include <csignal>
-#include <cstdarg>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -21,8 +22,6 @@
 
 namespace {
 
-using OpenFunction = int (*)(const char*, int, ...);
-using OpenAtFunction = int (*)(int, const char*, int, ...);
 using FsyncFunction = int (*)(int);
 using AccessFunction = int (*)(const char*, int);
 using LinkAtFunction = int (*)(int, const char*, int, const char*, int);
@@ -33,53 +32,20 @@ bool faultIs(std::string_view fault)
     return chosen && fault == chosen;
 }
 
-bool refused(int flags)
+bool inProc(const char* path)
+{
+    return std::string_view(path).starts_with("/proc/") && faultIs("no-proc");
+}
+
+} // namespace
+
+bool OpenRefused(const char*, int flags)
 {
     if ((flags & O_TMPFILE) != O_TMPFILE || !faultIs("no-tmpfile"))
         return false;
     errno = EOPNOTSUPP;
     return true;
 }
-
-bool inProc(const char* path)
-{
-    return std::string_view(path).starts_with("/proc/") && faultIs("no-proc");
-}
-
-mode_t modeArgument(int flags, va_list arguments)
-{
-    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int))
-                                                                 : 0;
-}
-
-} // namespace
-
-#define FORWARD_OPEN(name)                                                                         \
-    extern "C" int name(const char* path, int flags, ...)                                          \
-    {                                                                                              \
-        static const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, #name));          \
-        va_list arguments;                                                                         \
-        va_start(arguments, flags);                                                                \
-        const mode_t mode = modeArgument(flags, arguments);                                        \
-        va_end(arguments);                                                                         \
-        return refused(flags) ? -1 : real(path, flags, mode);                                      \
-    }
-
-#define FORWARD_OPENAT(name)                                                                       \
-    extern "C" int name(int dir, const char* path, int flags, ...)                                 \
-    {                                                                                              \
-        static const auto real = reinterpret_cast<OpenAtFunction>(dlsym(RTLD_NEXT, #name));        \
-        va_list arguments;                                                                         \
-        va_start(arguments, flags);                                                                \
-        const mode_t mode = modeArgument(flags, arguments);                                        \
-        va_end(arguments);                                                                         \
-        return refused(flags) ? -1 : real(dir, path, flags, mode);                                 \
-    }
-
-FORWARD_OPEN(open)
-FORWARD_OPEN(open64)
-FORWARD_OPENAT(openat)
-FORWARD_OPENAT(openat64)
 
 extern "C" int access(const char* path, int mode)
 {
