@@ -240,11 +240,15 @@ void TMainForm1::WireEvents()
 
 void TMainForm1::TickTimer1()
 {
-    // Armed before the handler runs: an error report it raises runs a modal
-    // loop, in which the displays go on changing.
-    Timer1->Start(NextHundredth(platform::TextOf(*Control_Label) == CountingFlag, Stopwatch,
-                                platform::StepFreeNow()));
-    platform::Guarded([this] { Timer1Timer(); });
+    // The timer is armed from the very readings the displays show, so that it
+    // comes due when they next change, however long the tick takes. Armed
+    // before the handler runs: an error report it raises runs a modal loop,
+    // in which the displays go on changing.
+    const platform::WallTime wallNow = platform::WallNow();
+    const platform::StepFreeTime stepFreeNow = platform::StepFreeNow();
+    Timer1->Start(wallNow, NextHundredth(platform::TextOf(*Control_Label) == CountingFlag,
+                                         Stopwatch, stepFreeNow));
+    platform::Guarded([&] { Timer1Timer(wallNow, stepFreeNow); });
 }
 
 bool TMainForm1::eventFilter(QObject* watched, QEvent* event)
@@ -305,8 +309,13 @@ void TMainForm1::ApplyProductTexts()
 
 void TMainForm1::Timer1Timer()
 {
+    Timer1Timer(platform::WallNow(), platform::StepFreeNow());
+}
+
+void TMainForm1::Timer1Timer(platform::WallTime wallNow, platform::StepFreeTime stepFreeNow)
+{
     ::Timer1Timer({*Control_Label, *Date_Time_Edit, *Copy_Edit_Box, *Elapsed_Time_In_Sec_Edit},
-                  Stopwatch, DateTimeLines);
+                  Stopwatch, DateTimeLines, platform::NowAt(wallNow), stepFreeNow);
 }
 
 void TMainForm1::Start_Stop_Resume_ButtonClick()

@@ -76,6 +76,8 @@ private:
     void WireEvents();
     // One tick of Timer1, the timer armed again for the next.
     void TickTimer1();
+    // Timer1Timer as of the given readings of the clocks.
+    void Timer1Timer(platform::WallTime wallNow, platform::StepFreeTime stepFreeNow);
     void ApplyProductTexts();
 
     template <typename Control> Control* Find(const char* name) const;

@@ -11,6 +11,13 @@ namespace {
 const QDate DateTimeEpoch(1899, 12, 30);
 constexpr double MillisecondsPerDay = 86'400'000.0;
 
+std::chrono::nanoseconds ReadKernelClock(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 std::function<DateTime()>& ClockOverride()
 {
     static std::function<DateTime()> clock;
@@ -66,12 +73,12 @@ constexpr qint64 UnixEpochDays = 25'569; // 1970-01-01 counted from 1899-12-30
 // call; while counting the clock is read a hundred times a second and more,
 // and the offset from UTC changes only on a whole second, so it is asked for
 // once a second.
-qint64 LocalMSecsSinceEpoch()
+qint64 LocalMSecsSinceEpoch(WallTime reading)
 {
     static qint64 offsetSecond = std::numeric_limits<qint64>::min();
     static qint64 offsetMSecs = 0;
-    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
-    const qint64 second = utc >= 0 ? utc / 1000 : (utc - 999) / 1000;
+    const qint64 utc = std::chrono::floor<std::chrono::milliseconds>(reading).count();
+    const qint64 second = std::chrono::floor<std::chrono::seconds>(reading).count();
     if (second != offsetSecond) {
         offsetSecond = second;
         offsetMSecs = qint64(QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc()) * 1000;
@@ -81,12 +88,22 @@ qint64 LocalMSecsSinceEpoch()
 
 } // namespace
 
-DateTime Now()
+WallTime WallNow()
+{
+    return ReadKernelClock(CLOCK_REALTIME);
+}
+
+DateTime NowAt(WallTime reading)
 {
     if (const auto& clock = ClockOverride())
         return clock();
-    const auto [days, msecs] = SplitDays(LocalMSecsSinceEpoch());
+    const auto [days, msecs] = SplitDays(LocalMSecsSinceEpoch(reading));
     return double(UnixEpochDays + days) + msecs / MillisecondsPerDay;
+}
+
+DateTime Now()
+{
+    return NowAt(WallNow());
 }
 
 void SetClock(std::function<DateTime()> clock)
@@ -108,9 +125,7 @@ namespace {
 
 StepFreeTime BootTime()
 {
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    return ReadKernelClock(CLOCK_BOOTTIME);
 }
 
 } // namespace

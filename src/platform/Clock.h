@@ -12,6 +12,14 @@ namespace platform {
 // Whole days since 1899-12-30 00:00 local time plus the fraction of the day.
 using DateTime = double;
 
+// The system's wall clock as the kernel keeps it: CLOCK_REALTIME, UTC since 1970.
+using WallTime = std::chrono::nanoseconds;
+
+WallTime WallNow();
+
+// Local time at a reading of the wall clock; the test's clock where a test
+// replaced it. Now() is NowAt(WallNow()).
+DateTime NowAt(WallTime reading);
 DateTime Now();
 
 // Tests replace the system clock; an empty function restores it.

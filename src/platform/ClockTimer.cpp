@@ -34,17 +34,10 @@ timespec ToTimespec(std::chrono::nanoseconds t)
     return {time_t(seconds.count()), long((t - seconds).count())};
 }
 
-std::chrono::nanoseconds WallClockNow()
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
 // Local time differs from UTC by whole seconds, so its seconds turn together.
-std::chrono::nanoseconds NextWholeSecond(std::chrono::nanoseconds wallNow)
+WallTime NextWholeSecond(WallTime reading)
 {
-    return std::chrono::floor<std::chrono::seconds>(wallNow) + std::chrono::seconds(1);
+    return std::chrono::floor<std::chrono::seconds>(reading) + std::chrono::seconds(1);
 }
 
 } // namespace
@@ -78,24 +71,21 @@ ClockTimer::~ClockTimer()
 
 void ClockTimer::Start(std::optional<StepFreeTime> until)
 {
+    Start(WallNow(), until);
+}
+
+void ClockTimer::Start(WallTime shown, std::optional<StepFreeTime> until)
+{
     active_ = true;
+    const WallTime secondEnds = NextWholeSecond(shown);
     if (!fallback_) {
-        // The kernel tells only of steps after the timer is set: a step back
-        // between the reading and the setting leaves the second too far off.
-        bool armed = false;
-        for (auto next = NextWholeSecond(WallClockNow());;) {
-            const itimerspec wall{{}, ToTimespec(next)};
-            if (timerfd_settime(wallFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &wall,
-                                nullptr) != 0)
-                break;
-            const auto now = WallClockNow();
-            if (next - now <= std::chrono::seconds(1)) {
-                armed = true;
-                break;
-            }
-            next = NextWholeSecond(now);
-        }
-        if (armed) {
+        const itimerspec wall{{}, ToTimespec(secondEnds)};
+        if (timerfd_settime(wallFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &wall, nullptr) ==
+            0) {
+            // The kernel tells only of steps after the timer is set: after a
+            // step back since the reading, what shows is ahead of the clock.
+            if (WallNow() < shown)
+                until = StepFreeNow();
             // A zero instant would disarm it: an instant passed fires at once.
             itimerspec stepFree{};
             if (until)
@@ -108,9 +98,8 @@ void ClockTimer::Start(std::optional<StepFreeTime> until)
     }
     using std::chrono::ceil;
     using std::chrono::milliseconds;
-    const auto wallNow = WallClockNow();
     milliseconds wait =
-        std::min(MaxStepWait, ceil<milliseconds>(NextWholeSecond(wallNow) - wallNow));
+        std::clamp(ceil<milliseconds>(secondEnds - WallNow()), milliseconds(0), MaxStepWait);
     if (until)
         wait = std::clamp(ceil<milliseconds>(*until - StepFreeNow()), milliseconds(0), wait);
     fallback_->start(wait);

@@ -25,6 +25,9 @@ public:
     ~ClockTimer() override;
 
     void Start(std::optional<StepFreeTime> until = std::nullopt);
+    // The whole second that ends is the one of that reading of the wall
+    // clock: a tick that read the clocks arms from the same readings it shows.
+    void Start(WallTime shown, std::optional<StepFreeTime> until);
     void Stop();
     bool IsActive() const { return active_; }
 

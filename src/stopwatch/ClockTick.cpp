@@ -85,16 +85,16 @@ double HundredthsBetween(platform::StepFreeTime from, platform::StepFreeTime to)
 
 } // namespace
 
-void Timer1Timer(const TickControls& c, StopwatchState& state, DateTimeLineCache& cache)
+void Timer1Timer(const TickControls& c, StopwatchState& state, DateTimeLineCache& cache,
+                 platform::DateTime now, platform::StepFreeTime stepFreeNow)
 {
     if (platform::TextOf(c.Control_Label) == CountingFlag) {
         // One reading serves both the increment and the new mark, so no instant
         // between two ticks goes uncounted.
-        const platform::StepFreeTime now = platform::StepFreeNow();
-        state.ElapsedHundredths += HundredthsBetween(state.LastTickTime, now);
-        state.LastTickTime = now;
+        state.ElapsedHundredths += HundredthsBetween(state.LastTickTime, stepFreeNow);
+        state.LastTickTime = stepFreeNow;
     }
-    platform::SetText(c.Date_Time_Edit, cache.LineFor(platform::Now()));
+    platform::SetText(c.Date_Time_Edit, cache.LineFor(now));
 
     const std::int64_t whole = WholeHundredths(state.ElapsedHundredths);
     platform::SetText(c.Copy_Edit_Box, ElapsedToText(whole));

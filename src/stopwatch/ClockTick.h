@@ -43,9 +43,10 @@ struct DateTimeLineCache {
     const platform::Text& LineFor(platform::DateTime value);
 };
 
-// While counting, adds the step-free time since the last tick to the total;
-// then shows the wall clock's date and time and the total.
-void Timer1Timer(const TickControls& controls, StopwatchState& state, DateTimeLineCache& cache);
+// While counting, adds the step-free time since the last tick, up to
+// stepFreeNow, to the total; then shows the date and time now and the total.
+void Timer1Timer(const TickControls& controls, StopwatchState& state, DateTimeLineCache& cache,
+                 platform::DateTime now, platform::StepFreeTime stepFreeNow);
 
 // While counting, the step-free instant at which the shown total next
 // changes: its next whole hundredth, to the nearest microsecond. None when

@@ -4,18 +4,10 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
-#include <ctime>
 #include <string_view>
 #include <unistd.h>
 
 namespace {
-
-std::chrono::nanoseconds WallClockNow()
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
 
 // What the kernel holds for each of the process's timerfds: its clock and
 // the flags it was last set with, as /proc shows them ("0 03").
@@ -68,12 +60,12 @@ private slots:
     {
         platform::ClockTimer timer(nullptr);
         QSignalSpy fired(&timer, &platform::ClockTimer::Timeout);
-        const auto started = WallClockNow();
+        const auto started = platform::WallNow();
         timer.Start();
         QVERIFY(fired.wait(2000));
         const auto second =
             std::chrono::floor<std::chrono::seconds>(started) + std::chrono::seconds(1);
-        QVERIFY(WallClockNow() >= second);
+        QVERIFY(platform::WallNow() >= second);
         QVERIFY(!timer.IsActive());
     }
 
@@ -89,6 +81,16 @@ private slots:
         QVERIFY(fired.wait(500));
         QVERIFY(platform::StepFreeNow() >= at);
         QCOMPARE(fired.count(), 2);
+    }
+
+    // The clock stepped back between the tick's reading and the arming, which
+    // the kernel does not tell: what shows is ahead, to be shown again at once.
+    void aReadingAheadOfTheClockFiresAtOnce()
+    {
+        platform::ClockTimer timer(nullptr);
+        QSignalSpy fired(&timer, &platform::ClockTimer::Timeout);
+        timer.Start(platform::WallNow() + std::chrono::seconds(10), std::nullopt);
+        QVERIFY(fired.wait(500));
     }
 
     // A test's own step-free clock: its instants keep their distance from now.
@@ -116,8 +118,8 @@ private slots:
         });
         timer.Start(platform::StepFreeNow());
         const auto second =
-            std::chrono::floor<std::chrono::seconds>(WallClockNow()) + std::chrono::seconds(1);
-        while (WallClockNow() < second + std::chrono::milliseconds(5))
+            std::chrono::floor<std::chrono::seconds>(platform::WallNow()) + std::chrono::seconds(1);
+        while (platform::WallNow() < second + std::chrono::milliseconds(5))
             usleep(1000);
         QTest::qWait(50);
         QCOMPARE(fired, 1);

@@ -12,9 +12,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <ctime>
+#include <unistd.h>
 
 using platform::ComponentKind;
 using platform::Text;
@@ -224,11 +227,30 @@ private slots:
                               "Date_Time_Edit", "Elapsed_Time_In_Sec_Edit"}));
     }
 
+    void timerWakesOnlyWhenADisplayChanges_data()
+    {
+        QTest::addColumn<bool>("slowReadings");
+        QTest::newRow("real clocks") << false;
+        // On a loaded machine the tick may lose the processor between any two
+        // of its steps: a step-free clock whose every reading takes a
+        // millisecond stands for that.
+        QTest::newRow("each step-free reading takes 1 ms") << true;
+    }
+
     // Armed from the window's creation and again by every tick, idle and
     // counting, on the real clocks; and every tick changes what a display
     // shows: no wake-up in between.
     void timerWakesOnlyWhenADisplayChanges()
     {
+        QFETCH(bool, slowReadings);
+        if (slowReadings)
+            platform::SetStepFreeClock([] {
+                usleep(1000);
+                timespec now{};
+                clock_gettime(CLOCK_BOOTTIME, &now);
+                return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+            });
+        const auto restore = qScopeGuard([] { platform::SetStepFreeClock({}); });
         TMainForm1 form;
         QVERIFY(form.Timer1->IsActive());
         const auto shown = [&] {
