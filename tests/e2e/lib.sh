@@ -39,11 +39,7 @@ start_app() {
         head -1) || fail "no window titled 'Brontavi v1.0'"
 }
 
-activate() {
-    xdotool windowactivate --sync "$APP_WINDOW" 2>/dev/null || true
-    wait_until 10 test "$(xdotool getactivewindow 2>/dev/null)" = "$APP_WINDOW" ||
-        fail "window $APP_WINDOW never became active (active: $(active_window_name))"
-}
+activate() { activate_window "$APP_WINDOW"; }
 
 # The active window and its name, for messages.
 active_window_name() {
@@ -166,9 +162,10 @@ viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # set_clipboard TEXT: makes TEXT the clipboard's content (xclip keeps it until
 # another program takes the clipboard).
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 set_clipboard() {
     printf '%s' "$1" | xclip -selection clipboard -i >/dev/null 2>&1
-    wait_until 5 test "$(clipboard)" = "$1" || fail "could not set the clipboard"
+    wait_until 5 clipboard_is "$1" || fail "could not set the clipboard"
 }
 
 # copy_to_clipboard KEYS...: sends KEYS to the active window and prints the
@@ -189,7 +186,7 @@ same_place_twice() {
     sleep 0.1
     [ "$(frame_geometry "$1")" = "$first" ]
 }
-settled() { wait_until 5 same_place_twice "$1"; }
+settled() { wait_until 10 same_place_twice "$1"; }
 
 # painted GEOMETRY NAME: waits until the screen's region GEOMETRY (WxH+X+Y)
 # shows the same pixels twice in a row, a tenth of a second apart, and keeps
@@ -236,11 +233,20 @@ message_text() {
 # The process that owns WINDOW.
 window_pid() { xdotool getwindowpid "$1"; }
 
+# is_active WINDOW: WINDOW has the focus now.
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
 # activate_window WINDOW: raises and focuses any window, not only the program's.
+# The request is made again until it takes: openbox passes over one that comes
+# before the window is mapped, and a window is found as soon as it exists.
 activate_window() {
-    xdotool windowactivate --sync "$1" 2>/dev/null || true
-    wait_until 10 test "$(xdotool getactivewindow 2>/dev/null)" = "$1" ||
-        fail "window $1 never became active (active: $(active_window_name))"
+    local deadline=$((SECONDS + 10))
+    xdotool windowactivate "$1" 2>/dev/null || true
+    until is_active "$1"; do
+        [ $SECONDS -lt $deadline ] || fail "window $1 never became active (active: $(active_window_name))"
+        sleep 0.1
+        xdotool windowactivate "$1" 2>/dev/null || true
+    done
 }
 
 # Text files compared with their line ends normalised to LF.

@@ -80,7 +80,8 @@ last=$(read_edit 2)
 xdotool mousemove --window "$APP_WINDOW" 184 190
 wait_until 5 popup_shown || fail "the button's hint did not show"
 hold space
-wait_until 5 test "$(read_edit 2)" = " 0" || fail "after Space held the distance reads '$(read_edit 2)'"
+distance_is() { [ "$(read_edit 2)" = "$1" ]; }
+wait_until 5 distance_is " 0" || fail "after Space held the distance reads '$(read_edit 2)'"
 ! elapsed_counts || fail "after Space held the stopwatch counts"
 [ "$(read_edit 3)" = "$last" ] || fail "after Space held the last distance reads '$(read_edit 3)'"
 xdotool mousemove --window "$APP_WINDOW" 184 190

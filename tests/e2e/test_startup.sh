@@ -7,7 +7,8 @@ source "$(dirname "$0")/lib.sh"
 dir=$(install_copy)
 start_app "$dir"
 activate
-wait_until 5 test -n "$(xdotool getwindowname "$APP_WINDOW")"
+has_title() { [ -n "$(xdotool getwindowname "$1")" ]; }
+wait_until 5 has_title "$APP_WINDOW" || fail "the window has no title"
 settled "$APP_WINDOW" || fail "the window did not settle in its frame"
 screenshot main-window
 
@@ -20,7 +21,7 @@ echo "normal start: window found, cycled, File/Exit ended with 0"
 start_app "$dir" --minimized
 wait_until 10 bash -c "xprop -id $APP_WINDOW WM_STATE | grep -q Iconic" || fail "not minimized"
 xprop -id "$APP_WINDOW" _NET_WM_ICON_NAME | grep -q '"Brontavi v1.0"' || fail "minimized label"
-xdotool windowactivate --sync "$APP_WINDOW"
+activate
 wait_until 10 bash -c "xprop -id $APP_WINDOW WM_STATE | grep -q Normal" || fail "not restored"
 read -r _ _ w h < <(client_geometry)
 [ "$w" -eq 366 ] || fail "restored client width $w"

@@ -22,6 +22,7 @@ motif() {
 empty_text() { [ -z "$1" ] || [ "$1" = '""' ]; }
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
 shown_normally() { [ "$(wm_state "$1")" = Normal ] && viewable "$1"; }
+wm_state_is() { [ "$(wm_state "$1")" = "$2" ]; }
 
 # minimize WINDOW: asks the window manager to minimize WINDOW and waits until it
 # has been minimized, however briefly; a request a busy window manager dropped
@@ -93,11 +94,11 @@ empty_text "$(prop "$APP_WINDOW" _NET_WM_VISIBLE_NAME)" ||
 [ "$(prop "$APP_WINDOW" _NET_WM_ICON_NAME)" = '"Brontavi"' ] ||
     fail "the minimized label is $(prop "$APP_WINDOW" _NET_WM_ICON_NAME)"
 minimize "$APP_WINDOW"
-wait_until 10 test "$(wm_state "$APP_WINDOW")" = Iconic || fail "the main window did not stay minimized"
+wait_until 10 wm_state_is "$APP_WINDOW" Iconic || fail "the main window did not stay minimized"
 [ "$(prop "$APP_WINDOW" _NET_WM_VISIBLE_ICON_NAME)" = '"Brontavi"' ] ||
     fail "minimized, the label shows $(prop "$APP_WINDOW" _NET_WM_VISIBLE_ICON_NAME)"
 echo "empty caption: both names empty, the title bar shows nothing, minimized the label reads 'Brontavi'"
-xdotool windowactivate --sync "$APP_WINDOW"
+activate
 wait_until 10 shown_normally "$APP_WINDOW" || fail "the main window was not restored"
 close_window
 
