@@ -243,7 +243,10 @@ activate_window() {
     local deadline=$((SECONDS + 10))
     xdotool windowactivate "$1" 2>/dev/null || true
     until is_active "$1"; do
-        [ $SECONDS -lt $deadline ] || fail "window $1 never became active (active: $(active_window_name))"
+        [ $SECONDS -lt $deadline ] ||
+            fail "window $1 never became active (active: $(active_window_name);" \
+                "$(xwininfo -id "$1" 2>&1 | grep -m1 -o 'Map State: .*\|error.*');" \
+                "window manager: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1))"
         sleep 0.1
         xdotool windowactivate "$1" 2>/dev/null || true
     done

@@ -27,9 +27,12 @@ export DISPLAY=":$display"
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# Every test needs the window manager: without it nothing is framed or focused.
+wm_ready=""
+for _ in $(seq 400); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { wm_ready=1; break; }
     sleep 0.05
 done
+[ -n "$wm_ready" ] || { echo "openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
 
 "$@"
