@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-run}
-build_packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev"
+build_packages="cmake ninja-build lld g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev"
 run_packages="qt6-qpa-plugins qt6-translations-l10n fonts-liberation fonts-dejavu-core"
 test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclang-rt-14-dev locales-all
     dpkg-dev file lintian desktop-file-utils appstream man-db weston qt6-wayland
@@ -44,6 +44,11 @@ build() {
     cmake -S . -B "$dir" "$@"
     cmake --build "$dir" -j"$(nproc)"
 }
+# New build folders use Ninja and link with lld: on few cores, with every
+# object in the compiler cache, the builds are then mostly linking. A folder
+# made earlier keeps its generator and flags.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
+export LDFLAGS="${LDFLAGS:+$LDFLAGS }-fuse-ld=lld"
 # The other builds run what tells their compiler's or sanitizer's faults;
 # nothing runs their benchmarks or fuzz targets.
 fast_tests='^(unit|widget|notepad)$'
@@ -71,7 +76,7 @@ test)
     sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
     # shellcheck disable=SC2086
     build build-asan -DCMAKE_BUILD_TYPE=Debug $no_extras -DCMAKE_CXX_FLAGS="$sanitize" \
-        -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize"
+        -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS $sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$LDFLAGS $sanitize"
     # These run while the next two builds compile (the soak test, the longest
     # of them, needs one core); their report comes once those are done.
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
