@@ -160,9 +160,10 @@ other_window() {
 # True while WINDOW is mapped on the screen.
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+
 # set_clipboard TEXT: makes TEXT the clipboard's content (xclip keeps it until
 # another program takes the clipboard).
-clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 set_clipboard() {
     printf '%s' "$1" | xclip -selection clipboard -i >/dev/null 2>&1
     wait_until 5 clipboard_is "$1" || fail "could not set the clipboard"
