@@ -16,6 +16,7 @@
 # within each round. Nothing here fails on a figure; "–" is a step that could
 # not be measured.
 set -euo pipefail
+source "$(dirname "$0")/results.sh"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${BENCH_IN_X:-}" ]; then
@@ -168,25 +169,12 @@ table()
 
 table_text=$(table)
 echo "$table_text"
-previous=""
-[ -f "$results" ] && previous=$(cat "$results")
 {
-    echo "# Notepad beside desktop editors"
-    echo
-    echo "Written by \`bench/notepad_peers.sh\`; the latest run first, earlier runs under History."
-    echo
     echo "### $(date -u '+%Y-%m-%d %H:%M UTC') · $(git -C "$root" log -1 --format='%h' 2>/dev/null || echo –) · nproc $(nproc) · featherpad $(dpkg-query -W -f='${Version}' featherpad) · mousepad $(dpkg-query -W -f='${Version}' mousepad)"
     echo
     echo "$table_text"
     echo
     echo "One Xvfb with openbox; $rounds interleaved rounds, medians; the ratio within each round," \
         "then its median. Rule: ten times the file's size plus 100 MB."
-    echo
-    echo "## History"
-    if [ -n "$previous" ]; then
-        echo
-        echo "$previous" | awk '/^### / {on = 1} on && !/^## History$/ {print}'
-    fi
-} >"$results.new"
-mv "$results.new" "$results"
+} | save_newest_first "$results" "Notepad beside desktop editors"
 log "saved $results"

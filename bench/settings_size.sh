@@ -12,6 +12,7 @@
 # fails as on a smaller machine instead of taking this machine's memory.
 # Nothing here fails on a figure; a step that cannot be measured shows "–".
 set -euo pipefail
+source "$(dirname "$0")/results.sh"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${BENCH_IN_X:-}" ]; then
@@ -185,13 +186,7 @@ done
 echo
 echo "$table"
 
-previous=""
-[ -f "$results" ] && previous=$(cat "$results")
 {
-    echo "# Settings file size benchmark"
-    echo
-    echo "Written by \`bench/settings_size.sh\`; the latest run first, earlier runs under History."
-    echo
     echo "### $(date -u '+%Y-%m-%d %H:%M UTC') · $label · nproc $(nproc)"
     echo
     echo "$table"
@@ -202,12 +197,5 @@ previous=""
         "Every start under ulimit -v $((limit / 1024)) MiB (four-line start's virtual size" \
         "plus $spare_mib MiB). Empty lines end in a bare LF (a rewrite makes them CR LF). Median of $rounds starts for the" \
         "four-line and 10 MB files, one start for larger ones."
-    echo
-    echo "## History"
-    if [ -n "$previous" ]; then
-        echo
-        echo "$previous" | awk '/^### / {on = 1} on && !/^## History$/ {print}'
-    fi
-} >"$results.new"
-mv "$results.new" "$results"
+} | save_newest_first "$results" "Settings file size benchmark"
 log "saved $results"
