@@ -16,6 +16,11 @@ rows=(
     "Latin-1|T"$'\xE9'"l"$'\xE9'"chargements|caf"$'\xE9'".txt|caf$replacement.txt"
     "CP437|Gr"$'\x81\xE1'"e|"$'\x9A'"bersicht.txt|${replacement}bersicht.txt"
 )
+# A process substitution is read once: the wait below calls this afresh at
+# every look, so a look before the save does not leave the next ones an
+# empty pipe to compare with.
+saved_as_typed() { cmp -s "$1" <(printf 'first line\r\nsaved'); }
+
 for entry in "${rows[@]}"; do
     IFS='|' read -r label folder name shown <<<"$entry"
     dir="$base/$folder"
@@ -34,7 +39,7 @@ for entry in "${rows[@]}"; do
     xdotool key --clearmodifiers ctrl+End
     xdotool type --clearmodifiers "saved"
     xdotool key --clearmodifiers ctrl+s
-    wait_until 10 cmp -s "$file" <(printf 'first line\r\nsaved') ||
+    wait_until 10 saved_as_typed "$file" ||
         fail "$label: the file holds $(cat -A "$file")"
     [ "$(ls -A "$dir")" = "$name" ] || fail "$label: the folder holds $(ls -A "$dir" | cat -A)"
     xdotool key --clearmodifiers ctrl+q
