@@ -54,8 +54,10 @@ ClockTimer::ClockTimer(QObject* parent) : QObject(parent)
     wallNotifier_ = new QSocketNotifier(wallFd_, QSocketNotifier::Read, this);
     stepFreeNotifier_ = new QSocketNotifier(stepFreeFd_, QSocketNotifier::Read, this);
     connect(wallNotifier_, &QSocketNotifier::activated, this, [this] {
-        if (Drain(wallFd_))
+        if (Drain(wallFd_)) {
+            wallArmedFor_.reset();
             Fire();
+        }
     });
     connect(stepFreeNotifier_, &QSocketNotifier::activated, this, [this] {
         if (Drain(stepFreeFd_))
@@ -79,9 +81,13 @@ void ClockTimer::Start(WallTime shown, std::optional<StepFreeTime> until)
     active_ = true;
     const WallTime secondEnds = NextWholeSecond(shown);
     if (!fallback_) {
+        // While counting, a hundred ticks a second end the same second: the
+        // wall timer armed for it stays as it is.
         const itimerspec wall{{}, ToTimespec(secondEnds)};
-        if (timerfd_settime(wallFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &wall, nullptr) ==
-            0) {
+        if (wallArmedFor_ == secondEnds ||
+            timerfd_settime(wallFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &wall, nullptr) ==
+                0) {
+            wallArmedFor_ = secondEnds;
             // The kernel tells only of steps after the timer is set: after a
             // step back since the reading, what shows is ahead of the clock.
             if (WallNow() < shown)
@@ -113,6 +119,7 @@ void ClockTimer::Stop()
         return;
     }
     const itimerspec disarmed{};
+    wallArmedFor_.reset();
     timerfd_settime(wallFd_, 0, &disarmed, nullptr);
     timerfd_settime(stepFreeFd_, 0, &disarmed, nullptr);
 }

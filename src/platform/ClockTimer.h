@@ -44,6 +44,9 @@ private:
     // step cancels it, and CLOCK_BOOTTIME for the step-free instant.
     int wallFd_ = -1;
     int stepFreeFd_ = -1;
+    // The whole second the wall timer is armed for, until it fires, the
+    // clock is set or the timer stops.
+    std::optional<WallTime> wallArmedFor_;
     QSocketNotifier* wallNotifier_ = nullptr;
     QSocketNotifier* stepFreeNotifier_ = nullptr;
     QTimer* fallback_ = nullptr;
