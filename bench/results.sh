@@ -16,7 +16,8 @@ save_newest_first() {
         echo "## History"
         if [ -n "$previous" ]; then
             echo
-            echo "$previous" | awk '/^### / {on = 1} on && !/^## History$/ {print}'
+            # The old History heading goes, and cat -s the blank line it leaves.
+            echo "$previous" | awk '/^### / {on = 1} on && !/^## History$/ {print}' | cat -s
         fi
     } >"$results.new"
     mv "$results.new" "$results"
