@@ -17,10 +17,17 @@ install_copy() {
     echo "$dir"
 }
 
-# wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
+# wait_until SECONDS COMMAND...: polls until COMMAND succeeds. Its words are
+# expanded once, before the first look: what is to be read afresh at every look
+# goes in a function. A process substitution among them would be read to its
+# end by the first look and give the others nothing, so it is refused.
 wait_until() {
-    local deadline=$((SECONDS + $1))
+    local deadline=$((SECONDS + $1)) word
     shift
+    for word in "$@"; do
+        [[ "$word" != /dev/fd/* && "$word" != /proc/self/fd/* ]] ||
+            fail "wait_until $*: a process substitution is read once; wrap the check in a function"
+    done
     until "$@" >/dev/null 2>&1; do
         [ $SECONDS -lt $deadline ] || return 1
         sleep 0.05
