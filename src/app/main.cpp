@@ -9,9 +9,13 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <csignal>
 
 int main(int argc, char* argv[])
 {
+    // Past the file size limit a write fails with "Disk full." and the close
+    // says so; the signal would end the program with nothing saved.
+    std::signal(SIGXFSZ, SIG_IGN);
     platform::CatchTerminationSignals();
     // On X11 every repaint handed over in shared memory makes the program wait
     // for the server to take it; the stopwatch repaints a hundred times a second.

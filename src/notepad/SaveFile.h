@@ -33,15 +33,15 @@ bool holdsOtherBytes(const QByteArray& path, const QByteArray& bytes);
 QString notAnOrdinaryFile(mode_t mode);
 
 // Makes bytes the whole content of the file path names, following symbolic
-// links to the file they name, which is created if missing. The file is
-// replaced by a new one, made where nobody sees it until it is complete and
-// synced, which keeps its permission bits (not set-user-ID or set-group-ID)
-// and owner; another hard link keeps the old file. Where no replacement can
-// be made beside it (a folder the user may not write in) or it would change
-// the file's owner or group, the file is written in place, keeping owner,
-// group, attributes and hard links, and its old bytes are put back should
-// the write fail. Returns the saved file's stamp, or nothing with errorString
-// saying why the old file stays as it was. A saved file whose folder could
-// not be synced is saved; warning says so, and is empty otherwise.
+// links to the file they name (which is created if missing) where the
+// kernel's protected_symlinks rule would follow them. The shared file writer
+// (fileio/FileWriter.h) replaces the file by a new one that keeps its owner,
+// group, permission bits (not set-user-ID or set-group-ID), ACL and extended
+// attributes, or writes it in place where a replacement could not keep all
+// of them or the file has other hard links, putting its old bytes back
+// should the write fail. Returns the saved file's stamp, or nothing with
+// errorString saying why the old file stays as it was. A saved file whose
+// folder could not be synced is saved; warning says so, and is empty
+// otherwise.
 std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& bytes,
                                   QString& errorString, QString& warning);

@@ -1,12 +1,14 @@
 #include "TextFile.h"
 
 #include "SaveFile.h"
+#include "fileio/LinkWalk.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -243,11 +245,17 @@ bool TextFile::changedOnDisk() const
 
 std::optional<QString> TextFile::read()
 {
-    const QByteArray& name = m_path;
+    // Links are followed only where the kernel's protected_symlinks rule
+    // would follow them, as a save follows them.
+    std::string name;
+    if (const int error = fileio::FollowLinks(m_path.toStdString(), name)) {
+        fail(error);
+        return std::nullopt;
+    }
     struct stat status;
     // Looked at before it is opened: opening a pipe or a device may block or
     // act on the device.
-    if (::stat(name.constData(), &status) != 0) {
+    if (::stat(name.c_str(), &status) != 0) {
         fail(errno);
         return std::nullopt;
     }
@@ -260,7 +268,7 @@ std::optional<QString> TextFile::read()
         return std::nullopt;
     }
     // Non-blocking, in case a pipe took the file's place since the look above.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         fail(errno);
         return std::nullopt;

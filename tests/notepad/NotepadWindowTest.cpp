@@ -971,26 +971,33 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<SaveSetting>("setting");
     QTest::addColumn<bool>("openedThroughLink");
+    QTest::addColumn<bool>("hardLink");
     QTest::addColumn<bool>("inPlace");
 
-    QTest::newRow("private") << 0600 << SaveSetting::OwnFile << false << false;
+    QTest::newRow("private") << 0600 << SaveSetting::OwnFile << false << false << false;
     QTest::newRow("executable, shared with the group")
-        << 0775 << SaveSetting::OwnFile << false << false;
+        << 0775 << SaveSetting::OwnFile << false << false << false;
     // A saved text is no program to run as its owner, whoever saves it.
     QTest::newRow("set-user-ID and set-group-ID dropped")
-        << 06775 << SaveSetting::OwnFile << false << false;
+        << 06775 << SaveSetting::OwnFile << false << false << false;
     QTest::newRow("another user's, saved by root")
-        << 0644 << SaveSetting::SavedByRoot << false << false;
+        << 0644 << SaveSetting::SavedByRoot << false << false << false;
     QTest::newRow("opened through a symbolic link")
-        << 0640 << SaveSetting::OwnFile << true << false;
+        << 0640 << SaveSetting::OwnFile << true << false << false;
     // No new file can be made beside it, so it is written where it is.
     QTest::newRow("writable file in a read-only folder")
-        << 0644 << SaveSetting::ReadOnlyFolder << false << true;
+        << 0644 << SaveSetting::ReadOnlyFolder << false << false << true;
     QTest::newRow("read-only folder, opened through a symbolic link")
-        << 0600 << SaveSetting::ReadOnlyFolder << true << true;
+        << 0600 << SaveSetting::ReadOnlyFolder << true << false << true;
     // A new file could not be given to the owner, so the old one is written.
     QTest::newRow("another user's group-writable file")
-        << 0664 << SaveSetting::GroupShared << false << true;
+        << 0664 << SaveSetting::GroupShared << false << false << true;
+    // Every name of the file goes on naming it, with the new text.
+    QTest::newRow("another hard link") << 0644 << SaveSetting::OwnFile << false << true << true;
+    QTest::newRow("another hard link, opened through a symbolic link")
+        << 0640 << SaveSetting::OwnFile << true << true << true;
+    QTest::newRow("another hard link, set-user-ID and set-group-ID dropped")
+        << 06775 << SaveSetting::OwnFile << false << true << true;
 }
 
 void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
@@ -998,6 +1005,7 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
     QFETCH(int, mode);
     QFETCH(SaveSetting, setting);
     QFETCH(bool, openedThroughLink);
+    QFETCH(bool, hardLink);
     QFETCH(bool, inPlace);
     if ((setting == SaveSetting::SavedByRoot || setting == SaveSetting::GroupShared) &&
         ::geteuid() != 0)
@@ -1016,8 +1024,13 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
         QVERIFY(::chown(fileName.constData(), 4321, otherGroup) == 0);
     struct stat before;
     QVERIFY(::stat(fileName.constData(), &before) == 0);
-    const QString hardLink = dir.filePath(QStringLiteral("hard link.txt"));
-    QVERIFY(::link(fileName.constData(), QFile::encodeName(hardLink).constData()) == 0);
+    // Held open, the old file keeps its inode number from the replacements.
+    const int heldOpen = ::open(fileName.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(heldOpen >= 0);
+    const auto closeHeld = qScopeGuard([heldOpen] { ::close(heldOpen); });
+    const QString hardLinkName = dir.filePath(QStringLiteral("hard link.txt"));
+    if (hardLink)
+        QVERIFY(::link(fileName.constData(), QFile::encodeName(hardLinkName).constData()) == 0);
     const QString link = dir.filePath(QStringLiteral("link.txt"));
     QVERIFY(QFile::link(QStringLiteral("notes.txt"), link));
     // The folder of a shared install or of a group, which root still owns.
@@ -1051,11 +1064,15 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(QFileInfo(link).symLinkTarget(), file);
-    // A replacement is a new file, and another hard link keeps the old text;
-    // a file written in place stays the file every link names.
+    // A replacement is a new file; a file written in place stays the file
+    // every link names.
     QCOMPARE(after.st_ino == before.st_ino, inPlace);
-    QCOMPARE(FileBytes(hardLink), inPlace ? FileBytes(file) : QByteArray("old\n"));
-    QCOMPARE(entriesOf(folderName), (QByteArrayList{"hard link.txt", "link.txt", "notes.txt"}));
+    QByteArrayList entries{"link.txt", "notes.txt"};
+    if (hardLink) {
+        QCOMPARE(FileBytes(hardLinkName), FileBytes(file));
+        entries.prepend("hard link.txt");
+    }
+    QCOMPARE(entriesOf(folderName), entries);
 }
 
 void NotepadWindowTest::asksBeforeOverwritingAnotherProgramsChange_data()

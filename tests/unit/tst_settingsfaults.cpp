@@ -168,8 +168,9 @@ private slots:
             << Fault::ReadOnlyFileSystem << false << QByteArray("File access denied.");
         QTest::newRow("read-only file")
             << Fault::ReadOnlyFile << true << QByteArray("File access denied.");
-        QTest::newRow("read-only directory")
-            << Fault::ReadOnlyDirectory << true << QByteArray("File access denied.");
+        // A file it may write is written in place where no new file can be
+        // made beside it.
+        QTest::newRow("read-only directory") << Fault::ReadOnlyDirectory << true << QByteArray();
         QTest::newRow("read-only directory, no file yet")
             << Fault::ReadOnlyDirectory << false << QByteArray("File access denied.");
     }
@@ -235,6 +236,12 @@ private slots:
         const QByteArrayList before = Describe(box_);
 
         const auto shown = SaveTop(path, "321");
+        if (message.isEmpty()) {
+            QCOMPARE(shown.size(), 0u);
+            QCOMPARE(FileBytes(path), NewFile);
+            QCOMPARE(Entries(box_), QStringList{"fulgomet.ini"});
+            return;
+        }
         QCOMPARE(shown.size(), 1u);
         QCOMPARE(shown[0].kind, platform::MessageKind::Error);
         QCOMPARE(QByteArray::fromStdString(shown[0].text), message);

@@ -307,20 +307,25 @@ private slots:
     void refused_data()
     {
         QTest::addColumn<Obstacle>("obstacle");
+        QTest::addColumn<QByteArray>("writeOutcome");
         QTest::addColumn<QByteArray>("readOutcome");
-        QTest::newRow("read-only file") << Obstacle::ReadOnlyFile << QByteArray("1");
-        QTest::newRow("unwritable directory") << Obstacle::UnwritableDirectory << QByteArray("1");
+        const QByteArray denied("File access denied");
+        QTest::newRow("read-only file") << Obstacle::ReadOnlyFile << denied << QByteArray("1");
+        // No new file can be made beside it, so the file is written in place.
+        QTest::newRow("unwritable directory")
+            << Obstacle::UnwritableDirectory << NoError << QByteArray("2");
         QTest::newRow("unwritable directory, no file yet")
-            << Obstacle::UnwritableDirectoryNoFile << QByteArray("(default)");
+            << Obstacle::UnwritableDirectoryNoFile << denied << QByteArray("(default)");
         QTest::newRow("directory at the path")
-            << Obstacle::DirectoryAtPath << QByteArray("error: File access denied");
+            << Obstacle::DirectoryAtPath << denied << QByteArray("error: File access denied");
         QTest::newRow("FIFO at the path")
-            << Obstacle::FifoAtPath << QByteArray("error: File access denied");
+            << Obstacle::FifoAtPath << denied << QByteArray("error: File access denied");
     }
 
     void refused()
     {
         QFETCH(Obstacle, obstacle);
+        QFETCH(QByteArray, writeOutcome);
         QFETCH(QByteArray, readOutcome);
         const QString box = dir_->filePath("box");
         QVERIFY(QDir().mkdir(box));
@@ -349,10 +354,14 @@ private slots:
         }
         const QByteArrayList before = Describe(box);
 
-        QCOMPARE(WriteOutcome(path, "k=", "2"), QByteArray("File access denied"));
-        QCOMPARE(Describe(box), before);
+        QCOMPARE(WriteOutcome(path, "k=", "2"), writeOutcome);
+        if (writeOutcome == NoError)
+            QCOMPARE(Entries(box), QStringList{"settings.ini"});
+        else
+            QCOMPARE(Describe(box), before);
+        const QByteArrayList written = Describe(box);
         QCOMPARE(ReadOutcome(path, "k="), readOutcome);
-        QCOMPARE(Describe(box), before);
+        QCOMPARE(Describe(box), written);
     }
 
     void symlink_data()

@@ -37,13 +37,14 @@ QRect SavedPlacement()
                  value("window_ClientHeight"));
 }
 
-// Counts the settings file's rewrites: each one moves a new file into place.
+// Counts the settings file's rewrites: each one moves a new file into place,
+// or gives the first one its name.
 class RewriteCounter {
 public:
     RewriteCounter() : fd_(inotify_init1(IN_NONBLOCK))
     {
         inotify_add_watch(fd_, platform::ExecutableDirectory().c_str(),
-                          IN_MOVED_TO | IN_CLOSE_WRITE);
+                          IN_MOVED_TO | IN_CREATE | IN_CLOSE_WRITE);
     }
     ~RewriteCounter() { close(fd_); }
 
