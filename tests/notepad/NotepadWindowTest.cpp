@@ -33,6 +33,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using UnsavedChanges = UserPrompts::UnsavedChanges;
@@ -238,6 +239,7 @@ private slots:
     void asksAboutAChangeRightBeforeTheWrite_data();
     void asksAboutAChangeRightBeforeTheWrite();
     void fileReplacedInAFolderNotSyncedIsSaved();
+    void attributeNoReplacementCanTakeIsKeptInPlace();
     void opensAndSavesTheFileItsBytesName_data();
     void opensAndSavesTheFileItsBytesName();
     void saveAsHasItsShortcut();
@@ -1245,6 +1247,48 @@ void NotepadWindowTest::fileReplacedInAFolderNotSyncedIsSaved()
     QVERIFY(chooseFromFileMenu(window, saveItem));
     QCOMPARE(prompts.questions, QStringList());
     QCOMPARE(FileBytes(path), QByteArray("old\nnew\nmore\n"));
+}
+
+// A replacement that could not take every attribute of the file would lose
+// it: the file is written in place and keeps it.
+void NotepadWindowTest::attributeNoReplacementCanTakeIsKeptInPlace()
+{
+    if (!qgetenv("LD_PRELOAD").contains("save_faults"))
+        QSKIP("the fault needs save_faults preloaded, as ctest does");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(PutFile(path, "old\n"));
+    const QByteArray origin = "https://www.example.com/notes.txt";
+    if (::setxattr(name.constData(), "user.xdg.origin.url", origin.constData(),
+                   size_t(origin.size()), 0) != 0)
+        QSKIP("this file system keeps no user attributes");
+    struct stat before;
+    QVERIFY(::stat(name.constData(), &before) == 0);
+    // Held open, the old file keeps its inode number from a replacement.
+    const int heldOpen = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(heldOpen >= 0);
+    const auto closeHeld = qScopeGuard([heldOpen] { ::close(heldOpen); });
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.openStartupFile(name);
+    typeAtEnd(editorOf(window), QStringLiteral("new\n"));
+
+    qputenv("NOTEPAD_FAULT", "attributes-refused");
+    const auto unset = qScopeGuard([] { qunsetenv("NOTEPAD_FAULT"); });
+    QVERIFY(chooseFromFileMenu(window, saveItem));
+    qunsetenv("NOTEPAD_FAULT");
+
+    QCOMPARE(prompts.errors, QStringList());
+    QCOMPARE(FileBytes(path), QByteArray("old\nnew\n"));
+    struct stat after;
+    QVERIFY(::stat(name.constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QByteArray kept(256, '\0');
+    const ssize_t size =
+        ::getxattr(name.constData(), "user.xdg.origin.url", kept.data(), size_t(kept.size()));
+    QCOMPARE(kept.first(std::max<ssize_t>(size, 0)), origin);
+    QCOMPARE(entriesOf(QFile::encodeName(dir.path())), QByteArrayList{"notes.txt"});
 }
 
 void NotepadWindowTest::opensAndSavesTheFileItsBytesName_data()

@@ -5,6 +5,8 @@
 // - "kill-at-fsync": the process is killed when it first syncs a file, as if
 //   ended in the middle of a save.
 // - "folder-not-synced": syncing a folder fails with an I/O error.
+// - "attributes-refused": no extended attribute can be set, as where a
+//   security module or the file system refuses one.
 // - "no-proc": /proc is not mounted, and linkat() with AT_EMPTY_PATH is
 //   refused as it is to a user without CAP_DAC_READ_SEARCH (before Linux
 //   6.10 even for a file the caller opened).
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +68,17 @@ extern "C" int linkat(int oldDir, const char* oldPath, int newDir, const char* n
         return -1;
     }
     return real(oldDir, oldPath, newDir, newPath, flags);
+}
+
+extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
+{
+    using SetFunction = int (*)(int, const char*, const void*, size_t, int);
+    static const auto real = reinterpret_cast<SetFunction>(dlsym(RTLD_NEXT, "fsetxattr"));
+    if (faultIs("attributes-refused")) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(fd, name, value, size, flags);
 }
 
 extern "C" int fsync(int fd)
