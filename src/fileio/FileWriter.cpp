@@ -368,11 +368,11 @@ WriteResult WriteInPlace(const std::string& target, const Content& content)
         result.error = errno;
     if (result.error == 0) {
         // As a replacement would: the kernel drops these bits at a write by
-        // anyone but root, and where it has not, the owner or root may.
-        if ((status.st_mode & (S_ISUID | S_ISGID)) &&
-            ::fchmod(file.Get(), status.st_mode & 0777) != 0 && errno != EPERM)
-            result.error = errno;
-        else if (::fstat(file.Get(), &result.status) != 0)
+        // anyone but root, and where it has not, the owner or root may. The
+        // text is saved whether or not they go.
+        if (status.st_mode & (S_ISUID | S_ISGID))
+            ::fchmod(file.Get(), status.st_mode & 0777);
+        if (::fstat(file.Get(), &result.status) != 0)
             result.error = errno;
         return result;
     }
