@@ -6,17 +6,19 @@
 #include "platform/Display.h"
 #include "platform/ErrorGuard.h"
 #include "platform/SessionEnd.h"
+#include "platform/System.h"
 
 #include <QApplication>
 #include <QPushButton>
 
 int main(int argc, char* argv[])
 {
+    platform::NoteIgnoredSignals();
     platform::CatchTerminationSignals();
     // On X11 every repaint handed over in shared memory makes the program wait
     // for the server to take it; the stopwatch repaints a hundred times a second.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+        platform::SetOwnEnvironmentVariable("QT_XCB_NO_MITSHM", "1");
     if (!platform::ChooseDisplayServer("brontavi"))
         return 1;
     QApplication application(argc, argv);

@@ -1,5 +1,7 @@
 #include "Display.h"
 
+#include "System.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdio>
@@ -35,7 +37,9 @@ bool ChooseDisplayServer(const char* programName)
         }
     }
     // Qt takes the next one in the list when the first cannot be opened.
-    qputenv("QT_QPA_PLATFORM", x11 && wayland ? "xcb;wayland" : x11 ? "xcb" : "wayland");
+    SetOwnEnvironmentVariable("QT_QPA_PLATFORM", x11 && wayland ? "xcb;wayland"
+                                                 : x11          ? "xcb"
+                                                                : "wayland");
     return true;
 }
 

@@ -73,15 +73,22 @@ void CatchTerminationSignals()
     std::signal(SIGPIPE, SIG_IGN);
     // Non-blocking, so that the handler never waits; close-on-exec, so that
     // no started program holds it.
-    if (terminationPipe[0] >= 0 ||
+    if (terminationPipe[0] < 0 &&
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, terminationPipe) != 0)
         return;
     struct sigaction action = {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+    // A signal the caller set to ignored stays so: nohup's SIGHUP, a shell's
+    // SIGINT for a program it started in the background.
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction inherited = {};
+        if (sigaction(signal, nullptr, &inherited) == 0 && !(inherited.sa_flags & SA_SIGINFO) &&
+            inherited.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+    }
 }
 
 bool TerminationSignalled()
