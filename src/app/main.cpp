@@ -6,6 +6,7 @@
 #include "platform/Display.h"
 #include "platform/ErrorGuard.h"
 #include "platform/SessionEnd.h"
+#include "platform/SessionManager.h"
 #include "platform/System.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
         platform::SetOwnEnvironmentVariable("QT_XCB_NO_MITSHM", "1");
     if (!platform::ChooseDisplayServer("brontavi"))
         return 1;
+    platform::TakeSessionArguments(argc, argv);
     QApplication application(argc, argv);
     // The id of the desktop entry, so that task bars tie the window to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Brontavi"));

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "Form.h"
+#include "SessionManager.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -98,10 +99,17 @@ bool TerminationSignalled()
 
 void Form::WatchSessionEnd()
 {
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveForSessionManager(); });
-    // The session manager's Die reaches the application as a quit. Once the
-    // window has closed, a quit is this program's own ending. A filter of its
-    // own, since the window's filter is the one its controls are watched by.
+    // Once the window has closed, the program is ending by itself.
+    JoinSession(
+        this, [this] { SaveForSessionManager(); },
+        [this] {
+            if (!closed_)
+                EndSession();
+        });
+    // Qt ends the application with a quit, as when its last window closes.
+    // Once the window has closed, a quit is this program's own ending. A filter
+    // of its own, since the window's filter is the one its controls are
+    // watched by.
     qApp->installEventFilter(new QuitFilter(this, [this] {
         if (closed_)
             return false;
