@@ -43,5 +43,6 @@ int main(int argc, char* argv[])
     // new width lays out every line again, which costs memory for each line.
     window.show();
     window.openStartupFile(path);
+    NotepadWindow::offerKeptTexts(prompts);
     return application.exec();
 }

@@ -2,11 +2,14 @@
 // listens on a local socket only, prints the value for SESSION_MANAGER as its
 // first line, and then reports on standard output:
 //   registered     a client registered and answered the save every new client gets
+//   interact       the client was let ask the user
+//   cancelled      the client called the logout off
 //   done 1|0       the client ended a save, successfully or not
 //   closed         the client's connection ended
 // It takes one command a line on standard input:
 //   checkpoint     "save yourself" without a shutdown, followed by "save complete"
-//   shutdown       "save yourself" before a logout
+//   shutdown       "save yourself" before a logout, asking nobody
+//   logout         "save yourself" before a logout, where the client may ask
 //   cancel         the logout is called off
 //   die            the client is to end
 // It ends when its standard input closes. When SM_RECORD names a folder, it
@@ -85,10 +88,15 @@ void SaveYourselfDone(SmsConn connection, SmPointer, Bool success)
 
 void InteractRequest(SmsConn connection, SmPointer, int)
 {
+    Say("interact");
     SmsInteract(connection);
 }
 
-void InteractDone(SmsConn, SmPointer, Bool) {}
+void InteractDone(SmsConn, SmPointer, Bool cancelShutdown)
+{
+    if (cancelShutdown)
+        Say("cancelled");
+}
 
 void SaveYourselfRequest(SmsConn, SmPointer, int, Bool, int, Bool, Bool) {}
 
@@ -184,6 +192,9 @@ void Command(const std::string& command)
     } else if (command == "shutdown") {
         shuttingDown = true;
         SmsSaveYourself(client, SmSaveBoth, True, SmInteractStyleNone, False);
+    } else if (command == "logout") {
+        shuttingDown = true;
+        SmsSaveYourself(client, SmSaveBoth, True, SmInteractStyleAny, False);
     } else if (command == "cancel") {
         shuttingDown = false;
         SmsShutdownCancelled(client);
