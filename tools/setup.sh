@@ -18,11 +18,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-run}
-build_packages="cmake ninja-build lld g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev"
+build_packages="cmake ninja-build lld g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev libsm-dev"
 run_packages="qt6-qpa-plugins qt6-translations-l10n fonts-liberation fonts-dejavu-core"
 test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclang-rt-14-dev locales-all
-    dpkg-dev file lintian desktop-file-utils appstream man-db weston qt6-wayland
-    dbus-daemon at-spi2-core python3-pyatspi tzdata clang-format-14 ccache libsm-dev"
+    x11-xserver-utils dpkg-dev file lintian desktop-file-utils appstream man-db weston qt6-wayland
+    dbus-daemon at-spi2-core python3-pyatspi tzdata clang-format-14 ccache"
 
 wanted="$build_packages $run_packages"
 [ "$mode" = test ] && wanted="$wanted $test_packages"

@@ -6,6 +6,8 @@
 #include "platform/Display.h"
 #include "platform/ErrorGuard.h"
 #include "platform/SessionEnd.h"
+#include "platform/SessionManager.h"
+#include "platform/System.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::NoteIgnoredSignals();
     // Past the file size limit a write fails with "Disk full." and the close
     // says so; the signal would end the program with nothing saved.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -20,9 +23,10 @@ int main(int argc, char* argv[])
     // On X11 every repaint handed over in shared memory makes the program wait
     // for the server to take it; the stopwatch repaints a hundred times a second.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+        platform::SetOwnEnvironmentVariable("QT_XCB_NO_MITSHM", "1");
     if (!platform::ChooseDisplayServer("brontavi"))
         return 1;
+    platform::TakeSessionArguments(argc, argv);
     QApplication application(argc, argv);
     // The id of the desktop entry, so that task bars tie the window to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Brontavi"));

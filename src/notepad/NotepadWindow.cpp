@@ -2,11 +2,18 @@
 
 #include "UserPrompts.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QSessionManager>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <algorithm>
@@ -37,6 +44,21 @@ qsizetype longestLine(const QString& text)
     }
 }
 
+// Answers for a save nobody may be asked about: no to every question.
+class NoPrompts : public UserPrompts {
+public:
+    bool askYesNo(const QString&) override { return false; }
+    bool askToOverwrite(const QString&) override { return false; }
+    bool askToChangeEncoding(const QString&) override { return false; }
+    UnsavedChanges askAboutUnsavedChanges(const QString&) override
+    {
+        return UnsavedChanges::Cancel;
+    }
+    void showError(const QString&) override {}
+    QString chooseFileToOpen(const QString&) override { return {}; }
+    QString chooseFileToSave(const QString&) override { return {}; }
+};
+
 bool isMissing(const QByteArray& path)
 {
     struct stat status;
@@ -46,12 +68,106 @@ bool isMissing(const QByteArray& path)
 } // namespace
 
 NotepadWindow::NotepadWindow(UserPrompts& prompts, QWidget* parent)
-    : QMainWindow(parent), m_prompts(prompts)
+    : QMainWindow(parent), m_prompts(&prompts)
 {
     createEditor();
     createFileMenu();
     updateTitle();
     resize(initialWindowSize);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!settleForSessionEnd(manager.allowsInteraction()))
+            manager.cancel();
+    });
+    qApp->installEventFilter(this);
+}
+
+bool NotepadWindow::settleForSessionEnd(bool mayAsk)
+{
+    m_discardedForSession = false;
+    if (!m_editor->document()->isModified())
+        return true;
+    if (mayAsk) {
+        const auto answer = m_prompts->askAboutUnsavedChanges(
+            tr("Do you want to save the changes to %1?").arg(documentName()));
+        if (answer == UserPrompts::UnsavedChanges::Save)
+            return save();
+        m_discardedForSession = answer == UserPrompts::UnsavedChanges::Discard;
+        return m_discardedForSession;
+    }
+    if (!m_file.path().isEmpty() && !m_editor->isReadOnly()) {
+        NoPrompts nobody;
+        UserPrompts* const asking = std::exchange(m_prompts, &nobody);
+        save();
+        m_prompts = asking;
+    }
+    // What is still unsaved is kept at the Die: the logout may go on.
+    return true;
+}
+
+bool NotepadWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit && isVisible())
+        m_sessionEnding = true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString NotepadWindow::keptTextFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!state.startsWith(u'/'))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/brontavi/notepad");
+}
+
+// Written whole under its name or not at all; the folder is the user's alone.
+void NotepadWindow::keepUnsavedText()
+{
+    const QString folder = keptTextFolder();
+    if (!QDir().mkpath(folder))
+        return;
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (m_keptPath.isEmpty())
+        m_keptPath = QStringLiteral("%1/unsaved-%2-%3.txt")
+                         .arg(folder)
+                         .arg(QDateTime::currentMSecsSinceEpoch())
+                         .arg(QCoreApplication::applicationPid());
+    QSaveFile file(m_keptPath);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(editorText().toUtf8());
+        file.commit();
+    }
+}
+
+void NotepadWindow::forgetKeptText()
+{
+    if (!m_keptPath.isEmpty())
+        QFile::remove(m_keptPath);
+    m_keptPath.clear();
+}
+
+void NotepadWindow::offerKeptTexts(UserPrompts& prompts)
+{
+    const QDir folder(keptTextFolder());
+    for (const QFileInfo& kept :
+         folder.entryInfoList({QStringLiteral("unsaved-*.txt")}, QDir::Files, QDir::Name)) {
+        QFile file(kept.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (!prompts.askYesNo(
+                tr("When a session ended on %1, Notepad kept a text that had not "
+                   "been saved.\n\nDo you want to open it? If not, it is deleted.")
+                    .arg(QLocale().toString(kept.lastModified(), QLocale::ShortFormat)))) {
+            QFile::remove(kept.filePath());
+            continue;
+        }
+        auto* window = new NotepadWindow(prompts);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->showDocument(TextFile(), text);
+        window->m_editor->document()->setModified(true);
+        window->m_keptPath = kept.filePath();
+        window->show();
+    }
 }
 
 void NotepadWindow::openStartupFile(const QByteArray& path)
@@ -61,7 +177,7 @@ void NotepadWindow::openStartupFile(const QByteArray& path)
     // A link to a missing file is missing too; its file is created.
     if (isMissing(path)) {
         TextFile file(path);
-        const bool create = m_prompts.askYesNo(
+        const bool create = m_prompts->askYesNo(
             tr("The file %1 does not exist.\n\nDo you want to create a new file?")
                 .arg(file.displayPath()));
         showDocument(create ? std::move(file) : TextFile(), QString());
@@ -72,7 +188,16 @@ void NotepadWindow::openStartupFile(const QByteArray& path)
 
 void NotepadWindow::closeEvent(QCloseEvent* event)
 {
-    event->setAccepted(settleUnsavedChanges());
+    if (m_sessionEnding) {
+        if (m_editor->document()->isModified() && !m_discardedForSession)
+            keepUnsavedText();
+        event->accept();
+        return;
+    }
+    const bool settled = settleUnsavedChanges();
+    if (settled)
+        forgetKeptText();
+    event->setAccepted(settled);
 }
 
 void NotepadWindow::createEditor()
@@ -85,6 +210,8 @@ void NotepadWindow::createEditor()
     setCentralWidget(m_editor);
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this,
             &NotepadWindow::keepCursorLineShaped);
+    connect(m_editor, &QPlainTextEdit::textChanged, this,
+            [this] { m_discardedForSession = false; });
 }
 
 void NotepadWindow::createFileMenu()
@@ -110,7 +237,7 @@ void NotepadWindow::open()
 {
     if (!settleUnsavedChanges())
         return;
-    const QString path = m_prompts.chooseFileToOpen(m_file.displayPath());
+    const QString path = m_prompts->chooseFileToOpen(m_file.displayPath());
     if (!path.isEmpty())
         load(QFile::encodeName(path));
 }
@@ -121,7 +248,7 @@ void NotepadWindow::load(const QByteArray& path)
     if (const auto text = file.read())
         showDocument(std::move(file), *text);
     else
-        m_prompts.showError(tr("Cannot open %1:\n%2").arg(file.displayPath(), file.errorString()));
+        m_prompts->showError(tr("Cannot open %1:\n%2").arg(file.displayPath(), file.errorString()));
 }
 
 bool NotepadWindow::save()
@@ -133,7 +260,7 @@ bool NotepadWindow::save()
 
 bool NotepadWindow::saveAs()
 {
-    const QString path = m_prompts.chooseFileToSave(m_file.displayPath());
+    const QString path = m_prompts->chooseFileToSave(m_file.displayPath());
     if (path.isEmpty())
         return false;
     // The copy keeps the encoding and line ends of the document being saved.
@@ -152,7 +279,7 @@ bool NotepadWindow::writeTo(TextFile& file)
     // encoding, so that a change made while that was open is not missed.
     bool declined = false;
     const auto mayOverwrite = [&] {
-        declined = !m_prompts.askToOverwrite(
+        declined = !m_prompts->askToOverwrite(
             tr("The file %1 has been changed by another program since it was opened or "
                "saved.\n\nDo you want to overwrite it?")
                 .arg(file.displayPath()));
@@ -171,19 +298,20 @@ bool NotepadWindow::writeTo(TextFile& file)
                 .arg(QString::number(unstorable->codePoint, 16).toUpper().rightJustified(4, u'0'))
                 .arg(unstorable->line)
                 .arg(file.fileName(), file.encodingName());
-        if (!m_prompts.askToChangeEncoding(question))
+        if (!m_prompts->askToChangeEncoding(question))
             return false;
         written = file.write(text, true, mayOverwrite);
     }
     if (declined)
         return false;
     if (!written) {
-        m_prompts.showError(tr("Cannot save %1:\n%2").arg(file.displayPath(), file.errorString()));
+        m_prompts->showError(tr("Cannot save %1:\n%2").arg(file.displayPath(), file.errorString()));
         return false;
     }
     m_editor->document()->setModified(false);
+    forgetKeptText();
     if (!file.warning().isEmpty())
-        m_prompts.showError(tr("%1 is saved.\n%2").arg(file.displayPath(), file.warning()));
+        m_prompts->showError(tr("%1 is saved.\n%2").arg(file.displayPath(), file.warning()));
     return true;
 }
 
@@ -193,7 +321,7 @@ bool NotepadWindow::settleUnsavedChanges()
 {
     if (!m_editor->document()->isModified())
         return true;
-    const auto answer = m_prompts.askAboutUnsavedChanges(
+    const auto answer = m_prompts->askAboutUnsavedChanges(
         tr("Do you want to save the changes to %1?").arg(documentName()));
     if (answer == UserPrompts::UnsavedChanges::Save)
         return save();

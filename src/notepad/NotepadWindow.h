@@ -22,8 +22,26 @@ public:
     // new document of that name; an empty path keeps the document untitled.
     void openStartupFile(const QByteArray& path);
 
+    // A session manager's save (before a logout, or a checkpoint) with unsaved
+    // text. Where the user may be asked: Save, Discard or Cancel, as on a
+    // close. Where not: a document with a file is saved, without any question
+    // (one it would need makes the save fail), and otherwise the text is kept
+    // at the Die that follows. False when the logout is to be called off.
+    bool settleForSessionEnd(bool mayAsk);
+
+    // Offers each text kept at a session's end, one question each: opened, it
+    // shows in a window of its own, untitled and unsaved, and is kept until
+    // it is saved or dropped; refused, it is deleted.
+    static void offerKeptTexts(UserPrompts& prompts);
+    // Where those texts are kept: $XDG_STATE_HOME/brontavi/notepad, else
+    // ~/.local/state/brontavi/notepad.
+    static QString keptTextFolder();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The session manager's Die reaches the application as a quit, which
+    // closes every window: Notepad then ends without asking.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createEditor();
@@ -40,12 +58,21 @@ private:
     QString documentName() const;
     void updateTitle();
     void keepCursorLineShaped();
+    void keepUnsavedText();
+    void forgetKeptText();
 
-    UserPrompts& m_prompts;
+    UserPrompts* m_prompts;
     QPlainTextEdit* m_editor = nullptr;
     QAction* m_saveAction = nullptr;
     QAction* m_saveAsAction = nullptr;
     TextFile m_file;
     // In the line that holds the text cursor, which edits keep up to date.
     QTextCursor m_shapedLine;
+    // The session is ending: the window closes without a question.
+    bool m_sessionEnding = false;
+    // The user chose Discard at the session manager's save, and the text has
+    // not changed since.
+    bool m_discardedForSession = false;
+    // The file that keeps this window's unsaved text from a session's end.
+    QString m_keptPath;
 };

@@ -8,8 +8,9 @@ namespace platform {
 // wherever an X display is set (XWayland on a Wayland desktop), because
 // placing the window needs its real position; Wayland only when it is the
 // one display there is. A platform the user named in QT_QPA_PLATFORM stays.
-// With no display at all, or only an X display that cannot be opened, says
-// so in one line on standard error and returns false.
+// Only a display that answers is handed to Qt (which would abort on one that
+// does not): with none set, or none that answers, says so in one line on
+// standard error and returns false.
 bool ChooseDisplayServer(const char* programName);
 
 // False under Wayland alone, where a window cannot learn its own position.

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "Form.h"
+#include "SessionManager.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -73,15 +74,22 @@ void CatchTerminationSignals()
     std::signal(SIGPIPE, SIG_IGN);
     // Non-blocking, so that the handler never waits; close-on-exec, so that
     // no started program holds it.
-    if (terminationPipe[0] >= 0 ||
+    if (terminationPipe[0] < 0 &&
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, terminationPipe) != 0)
         return;
     struct sigaction action = {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+    // A signal the caller set to ignored stays so: nohup's SIGHUP, a shell's
+    // SIGINT for a program it started in the background.
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction inherited = {};
+        if (sigaction(signal, nullptr, &inherited) == 0 && !(inherited.sa_flags & SA_SIGINFO) &&
+            inherited.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+    }
 }
 
 bool TerminationSignalled()
@@ -91,10 +99,17 @@ bool TerminationSignalled()
 
 void Form::WatchSessionEnd()
 {
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveForSessionManager(); });
-    // The session manager's Die reaches the application as a quit. Once the
-    // window has closed, a quit is this program's own ending. A filter of its
-    // own, since the window's filter is the one its controls are watched by.
+    // Once the window has closed, the program is ending by itself.
+    JoinSession(
+        this, [this] { SaveForSessionManager(); },
+        [this] {
+            if (!closed_)
+                EndSession();
+        });
+    // Qt ends the application with a quit, as when its last window closes.
+    // Once the window has closed, a quit is this program's own ending. A filter
+    // of its own, since the window's filter is the one its controls are
+    // watched by.
     qApp->installEventFilter(new QuitFilter(this, [this] {
         if (closed_)
             return false;

@@ -7,16 +7,61 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
 namespace {
+
+// The signals the caller set to ignored, noted before this program ignores any
+// of its own.
+const std::vector<int>& CallerIgnoredSignals()
+{
+    static const std::vector<int> ignored = [] {
+        std::vector<int> found;
+        for (int signal = 1; signal < NSIG; ++signal) {
+            struct sigaction current {};
+            if (::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+                current.sa_handler == SIG_IGN)
+                found.push_back(signal);
+        }
+        return found;
+    }();
+    return ignored;
+}
+
+// The variables this program set for itself, with the value the caller gave
+// each (none: it was not set).
+std::vector<std::pair<std::string, std::optional<std::string>>>& OwnVariables()
+{
+    static std::vector<std::pair<std::string, std::optional<std::string>>> variables;
+    return variables;
+}
+
+// The present environment, with the caller's value of each variable this
+// program set for itself.
+std::vector<std::string> CallerEnvironment()
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view variable(*entry);
+        if (std::ranges::none_of(OwnVariables(), [&](const auto& own) {
+                return variable.starts_with(own.first + "=");
+            }))
+            environment.emplace_back(variable);
+    }
+    for (const auto& [name, value] : OwnVariables())
+        if (value)
+            environment.push_back(name + "=" + *value);
+    return environment;
+}
 
 std::function<unsigned()>& FreeResourcesOverride()
 {
@@ -90,14 +135,20 @@ std::vector<Path> ProgramFolders()
 }
 
 // Runs in the child that becomes the started program: every signal at its
-// default and none blocked, no descriptor but 0, 1, 2 and report (which
-// closes at the exec), then the exec.
-[[noreturn]] void ExecStarted(char* const argv[], int report, rlim_t descriptorLimit)
+// default but those the caller had set to ignored, none blocked, no
+// descriptor but 0, 1, 2 and report (which closes at the exec), then the exec
+// with the caller's environment.
+[[noreturn]] void ExecStarted(char* const argv[], char* const envp[],
+                              const std::vector<int>& ignored, int report, rlim_t descriptorLimit)
 {
     struct sigaction standard = {};
     standard.sa_handler = SIG_DFL;
     for (int signal = 1; signal < NSIG; ++signal)
         ::sigaction(signal, &standard, nullptr);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    for (const int signal : ignored)
+        ::sigaction(signal, &ignore, nullptr);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -108,7 +159,7 @@ std::vector<Path> ProgramFolders()
     if (::close_range(4, ~0U, 0) != 0)
         for (rlim_t fd = 4; fd < descriptorLimit; ++fd)
             ::close(int(fd));
-    ::execv(argv[0], argv);
+    ::execve(argv[0], argv, envp);
     ReportAndExit(3, errno);
 }
 
@@ -121,6 +172,12 @@ int StartDetached(const Path& program, const Path* argument)
     if (argument)
         argv.push_back(const_cast<char*>(argument->c_str()));
     argv.push_back(nullptr);
+    // Made before the fork: the children may not allocate.
+    const std::vector<std::string> environment = CallerEnvironment();
+    std::vector<char*> envp;
+    for (const std::string& variable : environment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
     struct rlimit limit {};
     const rlim_t descriptorLimit =
         ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? limit.rlim_cur
@@ -146,7 +203,7 @@ int StartDetached(const Path& program, const Path* argument)
             ReportAndExit(report[1], errno);
         if (started > 0)
             ::_exit(0);
-        ExecStarted(argv.data(), report[1], descriptorLimit);
+        ExecStarted(argv.data(), envp.data(), CallerIgnoredSignals(), report[1], descriptorLimit);
     }
     const int forkError = errno;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -166,6 +223,21 @@ int StartDetached(const Path& program, const Path* argument)
 }
 
 } // namespace
+
+void NoteIgnoredSignals()
+{
+    CallerIgnoredSignals();
+}
+
+void SetOwnEnvironmentVariable(const char* name, const char* value)
+{
+    auto& own = OwnVariables();
+    if (std::ranges::none_of(own, [&](const auto& variable) { return variable.first == name; })) {
+        const char* given = std::getenv(name);
+        own.emplace_back(name, given ? std::optional<std::string>(given) : std::nullopt);
+    }
+    ::setenv(name, value, 1);
+}
 
 Path ExecutablePath()
 {

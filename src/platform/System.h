@@ -8,6 +8,16 @@ namespace platform {
 
 inline constexpr int SW_SHOWNORMAL = 1;
 
+// Notes the signals the caller set to ignored, which every program WinExec
+// starts ignores as well. Called first thing in main, before the program
+// ignores any for itself; otherwise the first WinExec notes them.
+void NoteIgnoredSignals();
+
+// Sets an environment variable for this program alone (how it paints, the
+// display server it picks): the programs WinExec starts get the value the
+// caller gave, or none.
+void SetOwnEnvironmentVariable(const char* name, const char* value);
+
 // The full file name of the running executable and its directory, ending in "/".
 Path ExecutablePath();
 Path ExecutableDirectory();
@@ -38,7 +48,9 @@ bool MayCreateFileIn(const Path& folder);
 // from can run instead. Names are the file system's bytes, never decoded, and
 // only the letters A to Z have a case. The program runs on its own, in a
 // session of its own, with no descriptor but standard input, output and
-// error, and every signal at its default; nothing goes through a shell.
+// error, with the environment but what this program set for itself
+// (SetOwnEnvironmentVariable), and every signal at its default but those its
+// caller set to ignored (NoteIgnoredSignals); nothing goes through a shell.
 // Returns 32 or more once started, a small error code otherwise (2: not
 // found, 5: not startable).
 int WinExec(const Path& commandLine, int showCommand);

@@ -8,6 +8,7 @@
 #include "platform/System.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <pwd.h>
@@ -80,10 +81,16 @@ void LoadWindowPlacement(platform::Form& form)
     // larger than every screen together (and its backing store gigabytes large):
     // it is kept between a client of 1 x 0 and the screens' available areas.
     // Positions are applied as stored; the window manager decides how much of an
-    // off-screen window stays in sight.
+    // off-screen window stays in sight. Screens that give no area at all (every
+    // monitor asleep or off, a lid shut, a work area outside the screen) say
+    // nothing of the size: it is applied as stored, so that neither the window
+    // nor the next save is cut to that nothing.
     const QSize desktop = platform::AvailableDesktopSize();
-    form.SetClientWidth(qBound(1, ReadPlacementValue(ClientWidthKey, "366"), desktop.width()));
-    form.SetClientHeight(qBound(0, ReadPlacementValue(ClientHeightKey, "267"), desktop.height()));
+    const int width = std::max(1, ReadPlacementValue(ClientWidthKey, "366"));
+    const int height = std::max(0, ReadPlacementValue(ClientHeightKey, "267"));
+    const bool screensHaveArea = desktop.width() > 0 && desktop.height() > 0;
+    form.SetClientWidth(screensHaveArea ? std::min(width, desktop.width()) : width);
+    form.SetClientHeight(screensHaveArea ? std::min(height, desktop.height()) : height);
 }
 
 void SaveWindowPlacement(const platform::Form& form)

@@ -2,14 +2,21 @@
 // listens on a local socket only, prints the value for SESSION_MANAGER as its
 // first line, and then reports on standard output:
 //   registered     a client registered and answered the save every new client gets
+//   interact       the client was let ask the user
+//   cancelled      the client called the logout off
 //   done 1|0       the client ended a save, successfully or not
 //   closed         the client's connection ended
 // It takes one command a line on standard input:
 //   checkpoint     "save yourself" without a shutdown, followed by "save complete"
-//   shutdown       "save yourself" before a logout
+//   shutdown       "save yourself" before a logout, asking nobody
+//   logout         "save yourself" before a logout, where the client may ask
 //   cancel         the logout is called off
 //   die            the client is to end
-// It ends when its standard input closes.
+// It ends when its standard input closes. When SM_RECORD names a folder, it
+// keeps there each property the client sets, in a file of the property's name
+// holding each value followed by a NUL byte (a number for a CARD8), and the
+// id a client registers with again, in "previous-id"; it gives a client
+// that id back.
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 #include <algorithm>
@@ -37,10 +44,27 @@ void Say(const char* line)
     std::fflush(stdout);
 }
 
+// Writes bytes to the file name in the SM_RECORD folder, whole under its name
+// once complete.
+void Record(const std::string& name, const std::string& bytes)
+{
+    const char* folder = std::getenv("SM_RECORD");
+    if (!folder)
+        return;
+    const std::string path = std::string(folder) + "/" + name;
+    FILE* file = std::fopen((path + ".new").c_str(), "wb");
+    if (!file)
+        return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    if (std::fclose(file) == 0)
+        std::rename((path + ".new").c_str(), path.c_str());
+}
+
 Status RegisterClient(SmsConn connection, SmPointer, char* previousId)
 {
-    std::free(previousId);
-    char* id = SmsGenerateClientID(connection);
+    char* id = previousId ? previousId : SmsGenerateClientID(connection);
+    if (previousId)
+        Record("previous-id", previousId);
     char fallback[] = "1brontavi-test-client";
     SmsRegisterClientReply(connection, id ? id : fallback);
     std::free(id);
@@ -64,10 +88,15 @@ void SaveYourselfDone(SmsConn connection, SmPointer, Bool success)
 
 void InteractRequest(SmsConn connection, SmPointer, int)
 {
+    Say("interact");
     SmsInteract(connection);
 }
 
-void InteractDone(SmsConn, SmPointer, Bool) {}
+void InteractDone(SmsConn, SmPointer, Bool cancelShutdown)
+{
+    if (cancelShutdown)
+        Say("cancelled");
+}
 
 void SaveYourselfRequest(SmsConn, SmPointer, int, Bool, int, Bool, Bool) {}
 
@@ -89,8 +118,20 @@ void CloseConnection(SmsConn connection, SmPointer, int count, char** reasons)
 
 void SetProperties(SmsConn, SmPointer, int count, SmProp** properties)
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        const SmProp& property = *properties[i];
+        std::string values;
+        for (int v = 0; v < property.num_vals; ++v) {
+            const auto* bytes = static_cast<const char*>(property.vals[v].value);
+            if (std::strcmp(property.type, SmCARD8) == 0)
+                values += std::to_string(int(static_cast<unsigned char>(bytes[0])));
+            else
+                values.append(bytes, std::size_t(property.vals[v].length));
+            values += '\0';
+        }
+        Record(property.name, values);
         SmFreeProperty(properties[i]);
+    }
     std::free(properties);
 }
 
@@ -151,6 +192,9 @@ void Command(const std::string& command)
     } else if (command == "shutdown") {
         shuttingDown = true;
         SmsSaveYourself(client, SmSaveBoth, True, SmInteractStyleNone, False);
+    } else if (command == "logout") {
+        shuttingDown = true;
+        SmsSaveYourself(client, SmSaveBoth, True, SmInteractStyleAny, False);
     } else if (command == "cancel") {
         shuttingDown = false;
         SmsShutdownCancelled(client);

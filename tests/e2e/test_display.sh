@@ -3,8 +3,8 @@
 # one, on a Wayland desktop too (XWayland); under Wayland alone (a headless
 # weston) the window says which desktop entry it belongs to, and closing keeps
 # the stored position and saves only the client size; with no display at all,
-# or an X display where no server runs and no Wayland, one line on standard
-# error and exit status 1.
+# or none that answers (no X server, a Wayland compositor gone), one line on
+# standard error and exit status 1.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 trap cleanup_at_exit EXIT
@@ -18,11 +18,17 @@ CLEANUP_DIRS+=("$dir" "$work" "$runtime")
 ini="$dir/fulgomet.ini"
 
 # --- No display: unset or empty, both are missing; or an X display where no
-# server runs, and no Wayland.
+# server runs, and no Wayland or a Wayland compositor that is gone; or such a
+# compositor alone.
 free=1000
 while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+# A compositor that is gone leaves its socket behind, with nobody listening.
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$runtime/gone-compositor"
 for row in "both unset|-u DISPLAY -u WAYLAND_DISPLAY" "both empty|DISPLAY= WAYLAND_DISPLAY=" \
-    "no X server at DISPLAY|-u WAYLAND_DISPLAY DISPLAY=:$free"; do
+    "no X server at DISPLAY|-u WAYLAND_DISPLAY DISPLAY=:$free" \
+    "no X server, Wayland compositor gone|DISPLAY=:$free XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=gone-compositor" \
+    "no X server, no Wayland socket|DISPLAY=:$free XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=never-there" \
+    "Wayland alone, compositor gone|-u DISPLAY XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=gone-compositor"; do
     name=${row%%|*}
     read -ra settings <<<"${row#*|}"
     rc=0

@@ -27,14 +27,15 @@ saved_after_bad_left=$'window_top_posn=150\r\nwindow_left_posn=212\r\nwindow_Cli
 
 # launch DIR [ENV...]: starts the program with its standard error in
 # $work/stderr, or, while $reader holds the FIFO $work/closed open, in that
-# FIFO.
+# FIFO. SIGINT at its default, as from a terminal: the shell would start a
+# program in the background with it ignored, and the program keeps it so.
 launch() {
     local dir=$1
     shift
     if [ -n "${reader:-}" ]; then
-        env "$@" "$dir/brontavi" 2>"$work/closed" {reader}>&- &
+        env --default-signal=INT "$@" "$dir/brontavi" 2>"$work/closed" {reader}>&- &
     else
-        env "$@" "$dir/brontavi" 2>"$work/stderr" &
+        env --default-signal=INT "$@" "$dir/brontavi" 2>"$work/stderr" &
     fi
     APP_PID=$!
 }

@@ -219,6 +219,8 @@ private slots:
     void startsFromUnusablePath();
     void asksBeforeDroppingUnsavedChanges_data();
     void asksBeforeDroppingUnsavedChanges();
+    void settlesUnsavedTextForTheSessionManager_data();
+    void settlesUnsavedTextForTheSessionManager();
     void failedSaveReportsErrorAndKeepsText_data();
     void failedSaveReportsErrorAndKeepsText();
     void faultySaveKeepsOldFileAndDocument_data();
@@ -477,6 +479,66 @@ void NotepadWindowTest::asksBeforeDroppingUnsavedChanges()
     if (leaveBy == openItem && left)
         QVERIFY2(!editorOf(window)->document()->isModified(), "a freshly opened file is unchanged");
     QCOMPARE(FileBytes(path), savedBytes);
+}
+
+// The session manager's save: asked, the answer settles the text as a close
+// would, and Cancel calls the logout off; not asked, a file is saved unless
+// that needs a question (another program changed it), which nobody is asked,
+// and the logout goes on, the text being kept at the Die.
+void NotepadWindowTest::settlesUnsavedTextForTheSessionManager_data()
+{
+    QTest::addColumn<bool>("mayAsk");
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<bool>("changedByAnother");
+    QTest::addColumn<UnsavedChanges>("reply");
+    QTest::addColumn<bool>("logoutGoesOn");
+    QTest::addColumn<QByteArray>("savedBytes");
+
+    const QByteArray original("first\r\n");
+    const QByteArray edited("first\r\nsecond");
+    const QByteArray other("other\n");
+    QTest::newRow("asked, save") << true << true << false << UnsavedChanges::Save << true << edited;
+    QTest::newRow("asked, discard")
+        << true << true << false << UnsavedChanges::Discard << true << original;
+    QTest::newRow("asked, cancel")
+        << true << true << false << UnsavedChanges::Cancel << false << original;
+    QTest::newRow("asked, untitled, cancel")
+        << true << false << false << UnsavedChanges::Cancel << false << QByteArray();
+    QTest::newRow("not asked, a file")
+        << false << true << false << UnsavedChanges::Cancel << true << edited;
+    QTest::newRow("not asked, a file another program changed")
+        << false << true << true << UnsavedChanges::Cancel << true << other;
+    QTest::newRow("not asked, untitled")
+        << false << false << false << UnsavedChanges::Cancel << true << QByteArray();
+}
+
+void NotepadWindowTest::settlesUnsavedTextForTheSessionManager()
+{
+    QFETCH(bool, mayAsk);
+    QFETCH(bool, titled);
+    QFETCH(bool, changedByAnother);
+    QFETCH(UnsavedChanges, reply);
+    QFETCH(bool, logoutGoesOn);
+    QFETCH(QByteArray, savedBytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, "first\r\n"));
+    ScriptedPrompts prompts;
+    prompts.unsavedChangesReply = reply;
+    prompts.overwriteReply = true;
+    NotepadWindow window(prompts);
+    if (titled)
+        window.openStartupFile(QFile::encodeName(path));
+    window.show();
+    typeAtEnd(editorOf(window), QStringLiteral("second"));
+    if (changedByAnother)
+        QVERIFY(PutFile(path, "other\n"));
+
+    QCOMPARE(window.settleForSessionEnd(mayAsk), logoutGoesOn);
+
+    QCOMPARE(prompts.questions.size(), mayAsk ? 1 : 0);
+    QCOMPARE(prompts.errors, QStringList());
+    QCOMPARE(FileBytes(path), titled ? savedBytes : QByteArray("first\r\n"));
 }
 
 void NotepadWindowTest::failedSaveReportsErrorAndKeepsText_data()

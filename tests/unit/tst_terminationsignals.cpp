@@ -9,6 +9,7 @@
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -75,6 +76,37 @@ private slots:
                     return 2;
             }
             return 0;
+        });
+        QCOMPARE(end, 0);
+    }
+
+    // A signal the caller set to ignored (nohup's SIGHUP, a shell's SIGINT for
+    // a program in the background) stays ignored; one at its default is caught.
+    void ignoredByTheCallerStaysIgnored_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("ignoredByCaller");
+        for (const auto& [name, signal] :
+             {std::pair{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}}) {
+            QTest::addRow("%s ignored", name) << signal << true;
+            QTest::addRow("%s at its default", name) << signal << false;
+        }
+    }
+
+    void ignoredByTheCallerStaysIgnored()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, ignoredByCaller);
+        const int end = EndOfChild([&] {
+            std::signal(signal, ignoredByCaller ? SIG_IGN : SIG_DFL);
+            platform::CatchTerminationSignals();
+            std::raise(signal);
+            struct sigaction now = {};
+            sigaction(signal, nullptr, &now);
+            const bool ignored = now.sa_handler == SIG_IGN;
+            return ignored == ignoredByCaller && platform::TerminationSignalled() != ignoredByCaller
+                       ? 0
+                       : 5;
         });
         QCOMPARE(end, 0);
     }
