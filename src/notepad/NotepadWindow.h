@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QTextCursor>
 
+class DocumentChanges;
 class QAction;
 class QPlainTextEdit;
 class UserPrompts;
@@ -68,6 +69,7 @@ private:
     TextFile m_file;
     // In the line that holds the text cursor, which edits keep up to date.
     QTextCursor m_shapedLine;
+    DocumentChanges* m_changes = nullptr;
     // The session is ending: the window closes without a question.
     bool m_sessionEnding = false;
     // The user chose Discard at the session manager's save, and the text has
