@@ -1,4 +1,5 @@
 #include "TickTrace.h"
+#include "app/CommandLine.h"
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
 #include "platform/Application.h"
@@ -12,6 +13,9 @@
 
 int main(int argc, char* argv[])
 {
+    const CommandLine commandLine = ParseCommandLine(ArgumentList(argc, argv));
+    if (commandLine.request != CommandLine::Request::Run)
+        return PrintRequested(commandLine.request);
     platform::CatchTerminationSignals();
     // On X11 every repaint handed over in shared memory makes the program wait
     // for the server to take it; the stopwatch repaints a hundred times a second.
@@ -19,10 +23,11 @@ int main(int argc, char* argv[])
         qputenv("QT_XCB_NO_MITSHM", "1");
     if (!platform::ChooseDisplayServer("brontavi"))
         return 1;
-    QApplication application(argc, argv);
+    int qtArgumentCount = 1; // Qt is given no argument (see CommandLine.h).
+    QApplication application(qtArgumentCount, argv);
     // The id of the desktop entry, so that task bars tie the window to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Brontavi"));
-    platform::SetStartupShowState(platform::ShowStateFromArguments(application.arguments()));
+    platform::SetStartupShowState(commandLine.showState);
 
     TMainForm1 MainForm1;
     TAboutBox AboutBox;

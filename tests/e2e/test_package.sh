@@ -82,7 +82,19 @@ for file in fulgomet.ini '$XDG_CONFIG_HOME/brontavi/fulgomet.ini' '~/.config/bro
     brontavi.txt catalog.txt; do
     sed -n '/^FILES/,/^[A-Z]/p' "$work/man.txt" | grep -qF "$file" || fail "the manual page's FILES do not name $file"
 done
-echo "man -l: $(grep -c . "$work/man.txt") lines, no warning; synopsis and files as shipped"
+# The manual page's options are the ones the program's help names, and both
+# say that every other argument is ignored.
+runuser -u nobody -- env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$root/usr/bin/brontavi" --help >"$work/help.txt" ||
+    fail "the packaged brontavi --help failed"
+sed -n 's/^  \(-[^ ]*\(, -[^ ]*\)\?\)  .*/\1/p' "$work/help.txt" >"$work/help-options"
+sed -n '/^OPTIONS/,/^[A-Z]/s/^       \(-.*\)$/\1/p' "$work/man.txt" >"$work/man-options"
+[ -s "$work/help-options" ] && cmp -s "$work/help-options" "$work/man-options" ||
+    fail "the help names $(echo $(cat "$work/help-options")), the manual page $(echo $(cat "$work/man-options"))"
+for text in "$work/help.txt" "$work/man.txt"; do
+    grep -q "Every other argument is ignored, Qt's own options" "$text" ||
+        fail "$(basename "$text") does not say that every other argument is ignored"
+done
+echo "man -l: $(grep -c . "$work/man.txt") lines, no warning; synopsis, files and options ($(echo $(cat "$work/man-options"))) as shipped"
 
 # --- Run from the unpacked root by an ordinary user: the window opens, tied to
 # its desktop entry by its X11 class.
