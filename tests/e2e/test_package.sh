@@ -64,7 +64,9 @@ entry="$root/usr/share/applications/org.example.Brontavi.desktop"
 desktop-file-validate "$entry" >"$work/desktop.log" 2>&1 || true
 [ ! -s "$work/desktop.log" ] || fail "desktop-file-validate: $(cat "$work/desktop.log")"
 categories=$(sed -n 's/^Categories=//p' "$entry")
-echo "desktop-file-validate: nothing to say; Categories=$categories"
+[ "$(sed -n 's/^Exec=//p' "$entry")" = /usr/bin/brontavi ] ||
+    fail "the desktop entry runs '$(sed -n 's/^Exec=//p' "$entry")', not /usr/bin/brontavi"
+echo "desktop-file-validate: nothing to say; Exec=/usr/bin/brontavi, Categories=$categories"
 
 metainfo="$root/usr/share/metainfo/org.example.Brontavi.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
