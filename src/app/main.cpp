@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     int qtArgumentCount = 1; // Qt is given no argument (see CommandLine.h).
     QApplication application(qtArgumentCount, argv);
     // The id of the desktop entry, so that task bars tie the window to it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Brontavi"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.brontavi"));
     platform::SetStartupShowState(commandLine.showState);
 
     TMainForm1 MainForm1;

@@ -31,7 +31,7 @@ done
 [ ! -e "$program/fulgomet.ini" ] || fail "the install put a settings file there"
 echo "bin/brontavi links to lib/brontavi/brontavi; readme, catalog and windows/Notepad.EXE beside it"
 
-entry="$prefix/share/applications/org.example.Brontavi.desktop"
+entry="$prefix/share/applications/com.example.brontavi.desktop"
 [ -f "$entry" ] || fail "no desktop entry $entry"
 [ "$(head -1 "$entry")" = "[Desktop Entry]" ] || fail "the desktop entry starts with '$(head -1 "$entry")'"
 grep -qx 'Type=Application' "$entry" || fail "the desktop entry has no Type=Application"
@@ -45,7 +45,7 @@ desktop-file-validate "$entry" >"$work/desktop.log" 2>&1 || true
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -n "$icon" ] || fail "the desktop entry names no icon"
 # Desktops and AppStream find the icon by the application's id.
-id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$prefix/share/metainfo/org.example.Brontavi.metainfo.xml")
+id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$prefix/share/metainfo/com.example.brontavi.metainfo.xml")
 [ "$icon" = "$id" ] || fail "the icon is '$icon', not the application's id '$id'"
 icons=$(cd "$prefix/share/icons/hicolor" && ls -d */apps/"$icon".* 2>/dev/null) ||
     fail "no icon '$icon' under share/icons/hicolor"

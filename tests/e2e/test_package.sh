@@ -35,12 +35,12 @@ outside=$(grep -v '^\./usr/' "$work/contents" | grep -vx '\./' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 for file in usr/bin/brontavi usr/lib/brontavi/brontavi usr/lib/brontavi/windows/Notepad.EXE \
     usr/lib/brontavi/brontavi.txt usr/lib/brontavi/catalog.txt \
-    usr/share/applications/org.example.Brontavi.desktop \
-    usr/share/metainfo/org.example.Brontavi.metainfo.xml usr/share/man/man1/brontavi.1.gz \
+    usr/share/applications/com.example.brontavi.desktop \
+    usr/share/metainfo/com.example.brontavi.metainfo.xml usr/share/man/man1/brontavi.1.gz \
     usr/share/doc/brontavi/copyright usr/share/doc/brontavi/changelog.gz \
-    usr/share/icons/hicolor/48x48/apps/org.example.Brontavi.png \
-    usr/share/icons/hicolor/128x128/apps/org.example.Brontavi.png \
-    usr/share/icons/hicolor/scalable/apps/org.example.Brontavi.svg; do
+    usr/share/icons/hicolor/48x48/apps/com.example.brontavi.png \
+    usr/share/icons/hicolor/128x128/apps/com.example.brontavi.png \
+    usr/share/icons/hicolor/scalable/apps/com.example.brontavi.svg; do
     grep -qx "\./$file" "$work/contents" || fail "the package has no /$file"
 done
 unpack_package "$deb" "$root"
@@ -60,7 +60,7 @@ lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(grep -E '^[EW]:' "$work/lintian.log" || cat "$work/lintian.log")"
 echo "lintian: no error, no warning ($(grep -c '^[IPX]:' "$work/lintian.log" || true) notes)"
 
-entry="$root/usr/share/applications/org.example.Brontavi.desktop"
+entry="$root/usr/share/applications/com.example.brontavi.desktop"
 desktop-file-validate "$entry" >"$work/desktop.log" 2>&1 || true
 [ ! -s "$work/desktop.log" ] || fail "desktop-file-validate: $(cat "$work/desktop.log")"
 categories=$(sed -n 's/^Categories=//p' "$entry")
@@ -68,13 +68,26 @@ categories=$(sed -n 's/^Categories=//p' "$entry")
     fail "the desktop entry runs '$(sed -n 's/^Exec=//p' "$entry")', not /usr/bin/brontavi"
 echo "desktop-file-validate: nothing to say; Exec=/usr/bin/brontavi, Categories=$categories"
 
-metainfo="$root/usr/share/metainfo/org.example.Brontavi.metainfo.xml"
-appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+metainfo="$root/usr/share/metainfo/com.example.brontavi.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
     fail "appstreamcli: $(cat "$work/appstream.log")"
+# Every hint, pedantic ones too, but the one the developer's two forms cost:
+# AppStream 0.16 (Debian 12) reads developer_name and does not know the
+# developer block of 1.0, which calls developer_name deprecated.
+hints=$(grep -E '^[EWIP]: ' "$work/appstream.log" |
+    grep -vE '^I: [^ ]+: (unknown-tag developer|developer-name-tag-deprecated)$' || true)
+[ -z "$hints" ] || fail "appstreamcli --pedantic: $hints"
 grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo's licence is not MIT"
-grep -q '<launchable type="desktop-id">org.example.Brontavi.desktop</launchable>' "$metainfo" ||
-    fail "the metainfo does not launch org.example.Brontavi.desktop"
-echo "appstreamcli validate --no-net: $(grep -o 'Validation was successful.*' "$work/appstream.log")"
+# One lower-case reverse-DNS id names the metainfo, the desktop entry and the icon.
+id=$(sed -n 's|^  <id>\(.*\)</id>$|\1|p' "$metainfo")
+[[ "$id" =~ ^[a-z][a-z0-9]*(\.[a-z][a-z0-9_]*)+$ ]] || fail "the component id '$id' is no lower-case reverse-DNS name"
+[ "$(basename "$metainfo")" = "$id.metainfo.xml" ] && [ "$(basename "$entry")" = "$id.desktop" ] ||
+    fail "the metainfo $(basename "$metainfo") and the entry $(basename "$entry") are not named by the id $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $id.desktop"
+[ "$(sed -n 's/^Icon=//p' "$entry")" = "$id" ] || fail "the entry's icon is not $id"
+grep -q "^  <developer id=\"${id%.*}\">$" "$metainfo" || fail "the metainfo has no <developer id=\"${id%.*}\">"
+echo "appstreamcli validate --pedantic --no-net: $(echo $(grep -E '^[EWIP]: ' "$work/appstream.log" | cut -d' ' -f3-)); id $id for metainfo, entry and icon"
 
 MANWIDTH=200 man --warnings -l "$root/usr/share/man/man1/brontavi.1.gz" >"$work/man.txt" 2>"$work/man.log" ||
     fail "man -l failed: $(cat "$work/man.log")"
