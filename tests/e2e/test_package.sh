@@ -48,17 +48,31 @@ unpack_package "$deb" "$root"
     fail "/usr/bin/brontavi links to '$(readlink "$root/usr/bin/brontavi")'"
 for program in usr/lib/brontavi/brontavi usr/lib/brontavi/windows/Notepad.EXE; do
     sections=$(readelf -S -W "$root/$program") || fail "/$program is no ELF file"
-    ! grep -Eq '\.(symtab|debug_[a-z]+) ' <<<"$sections" || fail "/$program is not stripped"
+    ! grep -Eq '\.(symtab|debug_[a-z]+|comment) ' <<<"$sections" || fail "/$program is not stripped as Debian strips"
+    # Built with Debian's hardening flags (lintian below checks the others):
+    # the stack protector's check, and control-flow protection's mark at the
+    # start of every function, where a program without it has only the C
+    # library's start-up code's two.
+    grep -q ' __stack_chk_fail@' <<<"$(readelf --dyn-syms -W "$root/$program")" ||
+        fail "/$program has no stack protector"
+    marks=$(objdump -d "$root/$program" | grep -c $'\tendbr64' || true)
+    [ "$marks" -gt 50 ] || fail "/$program has $marks endbr64 marks: built without -fcf-protection"
 done
 cmp -s "$root/usr/share/doc/brontavi/copyright" "$source_dir/LICENSE" || fail "the copyright file is not LICENSE"
 zcat "$root/usr/share/doc/brontavi/changelog.gz" | head -1 | grep -q '^brontavi (1\.0) ' ||
     fail "changelog.gz starts with '$(zcat "$root/usr/share/doc/brontavi/changelog.gz" | head -1)'"
-echo "contents: $(wc -l <"$work/contents") entries under /usr; both programs stripped; copyright is LICENSE"
+echo "contents: $(wc -l <"$work/contents") entries under /usr; both programs stripped, .comment too, with stack protector and control-flow marks; copyright is LICENSE"
 
 # --- The package's checkers.
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
-    fail "lintian: $(grep -E '^[EW]:' "$work/lintian.log" || cat "$work/lintian.log")"
-echo "lintian: no error, no warning ($(grep -c '^[IPX]:' "$work/lintian.log" || true) notes)"
+# Every tag, pedantic and informational ones too, but those of the layout: the
+# program lies in /usr/lib/brontavi with its readme and catalog beside it
+# (docs/PACKAGING.md). The hardening tags among them, no-relro, no-bindnow,
+# no-pie and no-fortify-functions, tell the build's flags.
+lintian --pedantic --display-info --display-experimental --fail-on error,warning "$deb" \
+    >"$work/lintian.log" 2>"$work/lintian.err" || fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
+tags=$(grep -E '^[EWIPX]: ' "$work/lintian.log" | grep -vE '^[IPX]: brontavi: (executable-in-usr-lib \[usr/lib/brontavi/|package-contains-documentation-outside-usr-share-doc \[usr/lib/brontavi/(brontavi|catalog)\.txt\]$)' || true)
+[ -z "$tags" ] || fail "lintian --pedantic: $tags"
+echo "lintian --pedantic: no tag but the layout's: $(grep -E '^[IPX]: ' "$work/lintian.log" | cut -d' ' -f3 | sort -u | tr '\n' ' ')"
 
 entry="$root/usr/share/applications/com.example.brontavi.desktop"
 desktop-file-validate "$entry" >"$work/desktop.log" 2>&1 || true
