@@ -32,9 +32,9 @@ test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclan
 
 # The packages a mode needs; deps installs those of test unless told "run".
 case "$mode ${2:-}" in
-"run "* | "test "*) needs=$mode ;;
-"deps " | "deps test") needs=test ;;
-"deps run") needs=run ;;
+"run "* | "test "*) needs="$mode" ;;
+"deps " | "deps test") needs="test" ;;
+"deps run") needs="run" ;;
 *)
     echo "usage: $0 deps [run] | run [ARGS...] | test" >&2
     exit 2
@@ -45,7 +45,7 @@ wanted="$build_packages $run_packages"
 missing=$(for p in $wanted; do dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || echo "$p"; done)
 if [ -n "$missing" ]; then
     if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing packages:" $missing >&2
+        echo "Missing packages: $(tr '\n' ' ' <<<"$missing")" >&2
         deps="deps$([ "$needs" = run ] && echo " run")"
         echo "Install them as root first: sudo bash tools/setup.sh $deps, or su -c 'bash tools/setup.sh $deps'" >&2
         exit 1

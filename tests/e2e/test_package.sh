@@ -95,13 +95,13 @@ grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metain
 # One lower-case reverse-DNS id names the metainfo, the desktop entry and the icon.
 id=$(sed -n 's|^  <id>\(.*\)</id>$|\1|p' "$metainfo")
 [[ "$id" =~ ^[a-z][a-z0-9]*(\.[a-z][a-z0-9_]*)+$ ]] || fail "the component id '$id' is no lower-case reverse-DNS name"
-[ "$(basename "$metainfo")" = "$id.metainfo.xml" ] && [ "$(basename "$entry")" = "$id.desktop" ] ||
+[ "$(basename "$metainfo") $(basename "$entry")" = "$id.metainfo.xml $id.desktop" ] ||
     fail "the metainfo $(basename "$metainfo") and the entry $(basename "$entry") are not named by the id $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $id.desktop"
 [ "$(sed -n 's/^Icon=//p' "$entry")" = "$id" ] || fail "the entry's icon is not $id"
 grep -q "^  <developer id=\"${id%.*}\">$" "$metainfo" || fail "the metainfo has no <developer id=\"${id%.*}\">"
-echo "appstreamcli validate --pedantic --no-net: $(echo $(grep -E '^[EWIP]: ' "$work/appstream.log" | cut -d' ' -f3-)); id $id for metainfo, entry and icon"
+echo "appstreamcli validate --pedantic --no-net: $(grep -E '^[EWIP]: ' "$work/appstream.log" | cut -d' ' -f3- | tr '\n' ' '); id $id for metainfo, entry and icon"
 
 MANWIDTH=200 man --warnings -l "$root/usr/share/man/man1/brontavi.1.gz" >"$work/man.txt" 2>"$work/man.log" ||
     fail "man -l failed: $(cat "$work/man.log")"
@@ -117,13 +117,14 @@ runuser -u nobody -- env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$root/usr/bin/bro
     fail "the packaged brontavi --help failed"
 sed -n 's/^  \(-[^ ]*\(, -[^ ]*\)\?\)  .*/\1/p' "$work/help.txt" >"$work/help-options"
 sed -n '/^OPTIONS/,/^[A-Z]/s/^       \(-.*\)$/\1/p' "$work/man.txt" >"$work/man-options"
-[ -s "$work/help-options" ] && cmp -s "$work/help-options" "$work/man-options" ||
-    fail "the help names $(echo $(cat "$work/help-options")), the manual page $(echo $(cat "$work/man-options"))"
+[ -s "$work/help-options" ] || fail "the help names no option: $(cat "$work/help.txt")"
+cmp -s "$work/help-options" "$work/man-options" ||
+    fail "the help names $(tr '\n' ' ' <"$work/help-options"), the manual page $(tr '\n' ' ' <"$work/man-options")"
 for text in "$work/help.txt" "$work/man.txt"; do
     grep -q "Every other argument is ignored, Qt's own options" "$text" ||
         fail "$(basename "$text") does not say that every other argument is ignored"
 done
-echo "man -l: $(grep -c . "$work/man.txt") lines, no warning; synopsis, files and options ($(echo $(cat "$work/man-options"))) as shipped"
+echo "man -l: $(grep -c . "$work/man.txt") lines, no warning; synopsis, files and options ($(tr '\n' ' ' <"$work/man-options")) as shipped"
 
 # --- Run from the unpacked root by an ordinary user: the window opens, tied to
 # its desktop entry by its X11 class.

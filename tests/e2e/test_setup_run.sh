@@ -45,9 +45,8 @@ APP_PID=$(window_pid "$APP_WINDOW")
 [ "$(readlink "/proc/$APP_PID/exe")" = "$clone/build/brontavi" ] ||
     fail "the window is of $(readlink "/proc/$APP_PID/exe")"
 [ "$(stat -c %U "/proc/$APP_PID")" = "$user" ] || fail "the program runs as $(stat -c %U "/proc/$APP_PID")"
-built=$(cd "$clone/build" && find . -type f -perm -u+x ! -name '*.so' ! -path './CMakeFiles/*' | sort)
-[ "$(echo $built)" = "./brontavi ./windows/Notepad.EXE" ] ||
-    fail "setup.sh run built $(echo "$built" | wc -l) programs: $(echo $built | cut -c1-300)"
+built=$(cd "$clone/build" && find . -type f -perm -u+x ! -name '*.so' ! -path './CMakeFiles/*' | sort | tr '\n' ' ')
+[ "$built" = "./brontavi ./windows/Notepad.EXE " ] || fail "setup.sh run built $(wc -w <<<"$built") programs: ${built:0:300}"
 not_own=$(find "$clone" "$home" ! -user "$user" | head -5)
 [ -z "$not_own" ] || fail "not $user's: $not_own"
 screenshot setup-run
