@@ -46,7 +46,8 @@ missing=$(for p in $wanted; do dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null |
 if [ -n "$missing" ]; then
     if [ "$(id -u)" -ne 0 ]; then
         echo "Missing packages: $(tr '\n' ' ' <<<"$missing")" >&2
-        deps="deps$([ "$needs" = run ] && echo " run")"
+        deps="deps"
+        [ "$needs" = test ] || deps="deps run"
         echo "Install them as root first: sudo bash tools/setup.sh $deps, or su -c 'bash tools/setup.sh $deps'" >&2
         exit 1
     fi

@@ -31,6 +31,24 @@ as_user() {
         LC_ALL=C.UTF-8 "$@")
 }
 
+# With a package missing (a dpkg-query that says so), run and test name it
+# and the deps command that installs it, and stop before building.
+mkdir "$home/fake"
+printf '#!/bin/bash\n[ "${*: -1}" = fonts-liberation ] && exit 1\nexec /usr/bin/dpkg-query "$@"\n' >"$home/fake/dpkg-query"
+chmod 755 "$home/fake/dpkg-query"
+chown -R "$user": "$home/fake"
+for mode in "run:deps run" "test:deps"; do
+    rc=0
+    as_user PATH="$home/fake:/usr/bin:/bin" bash tools/setup.sh "${mode%%:*}" >"$logs/missing.log" 2>&1 || rc=$?
+    [ "$rc" -eq 1 ] || fail "setup.sh ${mode%%:*} with a package missing ended with $rc: $(tail -5 "$logs/missing.log")"
+    grep -qx 'Missing packages: fonts-liberation ' "$logs/missing.log" &&
+        grep -qF "sudo bash tools/setup.sh ${mode#*:}, or su -c 'bash tools/setup.sh ${mode#*:}'" "$logs/missing.log" ||
+        fail "setup.sh ${mode%%:*} with a package missing said: $(cat "$logs/missing.log")"
+done
+[ ! -e "$clone/build" ] || fail "setup.sh with a package missing made a build folder"
+rm -rf "$home/fake"
+echo "setup.sh run and test as $user, fonts-liberation missing: status 1, each names it and its deps command, nothing built"
+
 as_user bash tools/setup.sh deps >"$logs/deps.log" 2>&1 || fail "setup.sh deps as $user: $(tail -5 "$logs/deps.log")"
 [ ! -e "$clone/build" ] || fail "setup.sh deps made a build folder"
 echo "setup.sh deps as $user, packages installed: status 0, nothing built"
