@@ -9,6 +9,8 @@
 // and the save, also after a change of the window's width.
 //   bench_notepad              the tables
 //   bench_notepad --files DIR  writes the files into DIR and names them
+//   bench_notepad --saved-files DIR
+//                              the same for the files that are saved
 //   bench_notepad FILE         one measurement: "milliseconds kilobytes percent"
 //   bench_notepad --save FILE [--width]
 //                              one save: "milliseconds kilobytes"
@@ -97,9 +99,9 @@ QByteArray bytesOf(const Shape& shape)
     return line.repeated(shape.size / line.size());
 }
 
-bool writeFiles(const QString& folder)
+template <typename Shapes> bool writeFiles(const QString& folder, const Shapes& written)
 {
-    for (const Shape& shape : shapes) {
+    for (const Shape& shape : written) {
         QFile file(QDir(folder).filePath(QString::fromLatin1(shape.fileName)));
         const QByteArray bytes = bytesOf(shape);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -224,7 +226,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 2 && arguments[1] == QStringLiteral("--files"))
-        return writeFiles(arguments[2]) ? 0 : 1;
+        return writeFiles(arguments[2], shapes) ? 0 : 1;
+    if (arguments.size() > 2 && arguments[1] == QStringLiteral("--saved-files"))
+        return writeFiles(arguments[2], savedShapes) ? 0 : 1;
     if (arguments.size() > 2 && arguments[1] == QStringLiteral("--save"))
         return measureSave(arguments[2], arguments.contains(QStringLiteral("--width")));
     if (arguments.size() > 1)

@@ -1,8 +1,11 @@
 #!/bin/bash
 # Opens the files of bench_notepad (80-character lines of 100 KB, 1 MB, 10 MB
 # and 50 MB, one line of 1 MB) in Notepad and in two desktop editors,
-# featherpad and mousepad, in a private X server (Xvfb + openbox), and writes
-# the figures to bench/notepad.md, keeping earlier runs below under "History":
+# featherpad and mousepad, in a private X server (Xvfb + openbox); then saves
+# the largest files the limits accept in each, one character typed at the
+# start and Ctrl+S, beside a plain write and fsync of the same bytes; and
+# writes the figures to bench/notepad.md, keeping earlier runs below under
+# "History":
 #   bench/notepad_peers.sh
 # BENCH_BUILD: a configured build folder (default: build/), where Notepad and
 # bench_notepad are built; BENCH_NOTEPAD_ROUNDS
@@ -12,8 +15,10 @@
 # (over 4 ms of processor time) before a second with none, its window
 # mapped; peak memory: VmHWM then; idle: processor time of all threads
 # (schedstat) over ten seconds with the window focused and the cursor
-# blinking. Every figure is the median over the rounds, a ratio is taken
-# within each round. Nothing here fails on a figure; "–" is a step that could
+# blinking. Save time: from Ctrl+S to the file on the disk holding the new
+# bytes whole; peak memory during the save: VmHWM counted from just before
+# Ctrl+S; and over the open and the save. Every figure is the median over the
+# rounds, a ratio is taken within each round. Nothing here fails on a figure; "–" is a step that could
 # not be measured.
 set -euo pipefail
 source "$(dirname "$0")/results.sh"
@@ -43,6 +48,8 @@ cmake --build "$build" -j"$(nproc)" --target notepad bench_notepad >&2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bench/bench_notepad" --files "$work" >"$work/files.tsv" 2>/dev/null
+mkdir "$work/saved"
+"$build/bench/bench_notepad" --saved-files "$work/saved" >"$work/saved.tsv" 2>/dev/null
 
 # Measures one editor on one file; prints "seconds megabytes idle-percent".
 cat >"$work/measure.py" <<'EOF'
@@ -122,6 +129,120 @@ process.wait()
 print(" ".join(figures))
 EOF
 
+# Saves one file in one editor; prints "seconds peak-during-save peak-in-all",
+# the peaks in MB.
+cat >"$work/measure_save.py" <<'EOF'
+import os, signal, subprocess, sys, time
+
+editor, path = sys.argv[1], sys.argv[2]
+home = os.path.join(os.environ["WORK"], "home-" + editor)
+os.makedirs(home + "/runtime", mode=0o700, exist_ok=True)
+env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home + "/runtime", NO_AT_BRIDGE="1",
+           GTK_A11Y="none", GSETTINGS_BACKEND="memory")
+env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+command = {
+    "Notepad": [os.environ["NOTEPAD"], path],
+    "featherpad": ["featherpad", "--standalone", path],
+    "mousepad": ["mousepad", "--disable-server", path],
+}[editor]
+expected = os.path.getsize(path) + 1
+
+def cpu(pid):
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+    except OSError:
+        return None
+    return total
+
+def peak(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+
+def settle(pid, limit):
+    # Until a second passes with no busy 20 ms (over 4 ms of processor time).
+    last_busy = time.monotonic()
+    previous = cpu(pid) or 0
+    deadline = last_busy + limit
+    while time.monotonic() < deadline:
+        time.sleep(0.02)
+        used = cpu(pid)
+        if used is None:
+            return False
+        if used - previous > 4_000_000:
+            last_busy = time.monotonic()
+        previous = used
+        if time.monotonic() - last_busy >= 1.0:
+            return True
+    return False
+
+def saved():
+    try:
+        if os.path.getsize(path) != expected:
+            return False
+        with open(path, "rb") as f:
+            return f.read(1) == b"x"
+    except OSError:
+        return False
+
+def xdotool(*words):
+    subprocess.run(["xdotool", *words], capture_output=True)
+
+process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, start_new_session=True)
+pid = process.pid
+figures = ["–", "–", "–"]
+window = None
+deadline = time.monotonic() + 120
+while window is None and time.monotonic() < deadline:
+    time.sleep(0.05)
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                         capture_output=True, text=True).stdout.split()
+    window = out[0] if out else None
+if window and settle(pid, 120):
+    xdotool("windowactivate", "--sync", window)
+    xdotool("key", "--clearmodifiers", "ctrl+Home")
+    xdotool("type", "--clearmodifiers", "x")
+    if settle(pid, 60):
+        opened = peak(pid)
+        with open(f"/proc/{pid}/clear_refs", "w") as f:
+            f.write("5")
+        start = time.monotonic()
+        xdotool("key", "--clearmodifiers", "ctrl+s")
+        while not saved() and time.monotonic() < start + 60:
+            time.sleep(0.002)
+        if saved():
+            seconds = time.monotonic() - start
+            settle(pid, 30)
+            during = peak(pid)
+            figures = [f"{seconds:.3f}", f"{during:.1f}", f"{max(opened, during):.1f}"]
+os.killpg(pid, signal.SIGKILL)
+process.wait()
+print(" ".join(figures))
+EOF
+
+# A plain write of the same bytes into a new file, and its fsync: the least
+# a save that lasts can take. Prints the seconds.
+cat >"$work/floor.py" <<'EOF'
+import os, sys, time
+
+with open(sys.argv[1], "rb") as f:
+    data = b"x" + f.read()
+start = time.monotonic()
+fd = os.open(sys.argv[2], os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+view = memoryview(data)
+while view:
+    view = view[os.write(fd, view):]
+os.fsync(fd)
+os.close(fd)
+print(f"{time.monotonic() - start:.3f}")
+os.unlink(sys.argv[2])
+EOF
+
 editors=(Notepad featherpad mousepad)
 export WORK="$work" NOTEPAD="$build/windows/Notepad.EXE"
 declare -A open_s peak_mb idle_pct
@@ -137,6 +258,24 @@ for round in $(seq "$rounds"); do
         done
     done <"$work/files.tsv"
 done
+
+declare -A save_s save_peak all_peak floor_s
+for round in $(seq "$rounds"); do
+    log "saves, round $round of $rounds"
+    while IFS=$'\t' read -r file name; do
+        for e in "${editors[@]}"; do
+            cp "$work/saved/$file" "$work/saving.txt"
+            read -r s during mb < <(python3 "$work/measure_save.py" "$e" "$work/saving.txt") ||
+                s="–" during="–" mb="–"
+            save_s[$e,$file,$round]=$s save_peak[$e,$file,$round]=$during
+            all_peak[$e,$file,$round]=$mb
+            log "save $name, $e: ${s} s, ${during} MB during, ${mb} MB in all"
+        done
+        floor_s[$file,$round]=$(python3 "$work/floor.py" "$work/saved/$file" "$work/floor.txt")
+        log "save $name, write and fsync: ${floor_s[$file,$round]} s"
+    done <"$work/saved.tsv"
+done
+rm -f "$work/saving.txt"
 
 # median VALUES...: the middle one (the lower of two), or "–" if none.
 median()
@@ -167,14 +306,42 @@ table()
     done <"$work/files.tsv"
 }
 
+save_table()
+{
+    echo "| file | rule, MB | save, s: Notepad / featherpad / mousepad / write and fsync | Notepad ÷ featherpad (paired) | peak during the save, MB: Notepad / featherpad / mousepad | peak over open and save, MB: Notepad / featherpad / mousepad |"
+    echo "|---|---:|---:|---:|---:|---:|"
+    local file name e r
+    while IFS=$'\t' read -r file name; do
+        local size_mb saves=() durings=() alls=() floors=() ratios=()
+        size_mb=$(stat -c %s "$work/saved/$file" | awk '{printf "%.0f", 10 * $1 / 1048576 + 100}')
+        for e in "${editors[@]}"; do
+            local t=() d=() a=()
+            for r in $(seq "$rounds"); do
+                t+=("${save_s[$e,$file,$r]}") d+=("${save_peak[$e,$file,$r]}") a+=("${all_peak[$e,$file,$r]}")
+            done
+            saves+=("$(median "${t[@]}")") durings+=("$(median "${d[@]}")") alls+=("$(median "${a[@]}")")
+        done
+        for r in $(seq "$rounds"); do
+            floors+=("${floor_s[$file,$r]}")
+            ratios+=("$(ratio "${save_s[Notepad,$file,$r]}" "${save_s[featherpad,$file,$r]}")")
+        done
+        echo "| $name | $size_mb | ${saves[0]} / ${saves[1]} / ${saves[2]} / $(median "${floors[@]}") | $(median "${ratios[@]}") | ${durings[0]} / ${durings[1]} / ${durings[2]} | ${alls[0]} / ${alls[1]} / ${alls[2]} |"
+    done <"$work/saved.tsv"
+}
+
 table_text=$(table)
 echo "$table_text"
+save_text=$(save_table)
+echo "$save_text"
 {
     echo "### $(date -u '+%Y-%m-%d %H:%M UTC') · $(git -C "$root" log -1 --format='%h' 2>/dev/null || echo –) · nproc $(nproc) · featherpad $(dpkg-query -W -f='${Version}' featherpad) · mousepad $(dpkg-query -W -f='${Version}' mousepad)"
     echo
     echo "$table_text"
     echo
+    echo "$save_text"
+    echo
     echo "One Xvfb with openbox; $rounds interleaved rounds, medians; the ratio within each round," \
-        "then its median. Rule: ten times the file's size plus 100 MB."
+        "then its median. Rule: ten times the file's size plus 100 MB. Saves: one character" \
+        "typed at the start, then Ctrl+S, timed to the file holding the new bytes whole."
 } | save_newest_first "$results" "Notepad beside desktop editors"
 log "saved $results"
