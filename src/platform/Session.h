@@ -16,8 +16,10 @@ namespace platform {
 // event loop ends without closing the window. Nobody is left to read a
 // message then: they go to standard error from then on. Not asked are a window
 // whose show handler had not finished when a termination came, since it may
-// not hold its stored state yet, and one the session manager's save has saved
-// and that has neither moved nor changed its size since. A session manager's
+// not hold its stored state yet, one the session manager's save has saved and
+// that has neither moved nor changed its size since, and one that closed by
+// its own close, which saved it; after that close, Die and a quit are the
+// program's own ending and are left alone. A session manager's
 // save (a checkpoint, or the first step of a logout) asks the same question,
 // with its messages on standard error too, and the program goes on running.
 class Session : public QObject {
