@@ -4,6 +4,7 @@
 
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/ClockTimer.h"
 #include "platform/Controls.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
     // As the program does.
     qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
+    platform::SetUpApplication();
     TMainForm1 form;
     TAboutBox aboutBox;
     form.SetAboutBox(aboutBox);

@@ -8,6 +8,7 @@
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
 #include "layout/Layout.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/ClockTimer.h"
 
@@ -155,6 +156,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    platform::SetUpApplication();
     const std::size_t tickCalls = Argument(argc, argv, 1, 200'000);
     const std::size_t scaleCalls = Argument(argc, argv, 2, 5'000);
     const std::size_t stopClicks = Argument(argc, argv, 3, 200);

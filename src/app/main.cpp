@@ -6,9 +6,9 @@
 #include "platform/ClockTimer.h"
 #include "platform/Display.h"
 #include "platform/ErrorGuard.h"
-#include "platform/SessionEnd.h"
 #include "platform/SessionManager.h"
 #include "platform/System.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -33,6 +33,7 @@ int main(int argc, char* argv[])
     platform::TakeSessionArguments(argc, argv);
     int qtArgumentCount = 1; // Qt is given no argument (see CommandLine.h).
     QApplication application(qtArgumentCount, argv);
+    platform::SetUpApplication();
     // The id of the desktop entry, so that task bars tie the window to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.brontavi"));
     platform::SetStartupShowState(commandLine.showState);
@@ -40,7 +41,7 @@ int main(int argc, char* argv[])
     TMainForm1 MainForm1;
     TAboutBox AboutBox;
     MainForm1.SetAboutBox(AboutBox);
-    MainForm1.WatchSessionEnd();
+    MainForm1.Session().Watch();
     TickTrace trace;
     // After each tick, the timer's and those around a click (connected after
     // the form's own wiring): the total and the step-free instant up to which
@@ -58,7 +59,7 @@ int main(int argc, char* argv[])
     }
     MainForm1.ShowForm();
     // A session that ended within the show sequence leaves nothing to run.
-    if (!MainForm1.SessionEnded())
+    if (!MainForm1.Session().Ended())
         application.exec();
     return 0;
 }

@@ -146,8 +146,6 @@ Text FreeResourcesText()
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    platform::UseDesignFonts();
-    platform::TakeHeldKeysAsOnePress();
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("??"));
     setFixedSize(BoxWidth, BoxHeight);

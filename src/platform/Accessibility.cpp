@@ -21,11 +21,7 @@ QAccessibleInterface* FormAsWindow(const QString&, QObject* object)
 
 void AnnounceFormsAsWindows()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(FormAsWindow);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(FormAsWindow);
 }
 
 void HideEveryRow(QListWidget& list)

@@ -1,5 +1,8 @@
 #include "Application.h"
 
+#include "Accessibility.h"
+#include "Controls.h"
+#include "Fonts.h"
 #include "System.h"
 
 #include <QPointer>
@@ -22,6 +25,13 @@ ApplicationState& State()
 }
 
 } // namespace
+
+void SetUpApplication()
+{
+    UseDesignFonts();
+    AnnounceFormsAsWindows();
+    TakeHeldKeysAsOnePress();
+}
 
 ShowState StartupShowState()
 {

@@ -6,6 +6,11 @@ class QWidget;
 
 namespace platform {
 
+// What every window of the program shares, set once in main once the
+// application is made: the design fonts' stand-ins, forms announced to screen
+// readers as windows, a key held on a button taken as one press.
+void SetUpApplication();
+
 enum class ShowState { Normal, Minimized, Maximized };
 
 // The show state the start asked for, normal until it is set.

@@ -61,11 +61,7 @@ private:
 
 void TakeHeldKeysAsOnePress()
 {
-    static const bool installed = [] {
-        qApp->installEventFilter(new HeldKeyFilter(qApp));
-        return true;
-    }();
-    Q_UNUSED(installed);
+    qApp->installEventFilter(new HeldKeyFilter(qApp));
 }
 
 void SetKeyDownSource(std::function<bool(quint32 nativeScanCode)> source)

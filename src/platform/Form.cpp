@@ -1,11 +1,7 @@
 #include "Form.h"
 
-#include "Accessibility.h"
 #include "Application.h"
-#include "Controls.h"
 #include "ErrorGuard.h"
-#include "Fonts.h"
-#include "SessionEnd.h"
 #include "WindowHints.h"
 
 #include <QCloseEvent>
@@ -22,11 +18,12 @@ bool IsNonVisual(ComponentKind kind)
 }
 
 Form::Form(QWidget* parent)
-    : QWidget(parent), menuBar_(new QMenuBar(this)), clientArea_(new QWidget(this))
+    : QWidget(parent), menuBar_(new QMenuBar(this)), clientArea_(new QWidget(this)),
+      session_([this] {
+          bool canClose = true;
+          FormCloseQuery(canClose);
+      })
 {
-    UseDesignFonts();
-    AnnounceFormsAsWindows();
-    TakeHeldKeysAsOnePress();
     menuBar_->setNativeMenuBar(false);
     KeepEmptyTitleEmpty(*this);
     if (!MainWindow())
@@ -93,15 +90,14 @@ QObject* Form::FindComponent(const Text& name) const
 
 void Form::ShowForm()
 {
-    if (!shown_) {
-        shown_ = true;
+    if (session_.Starting()) {
         Guarded([this] {
-            // Settled as the handler ends, before an error it raised is reported.
-            const auto done = qScopeGuard([this] { askAtSessionEnd_ = !TerminationSignalled(); });
+            // Told as the handler ends, before an error it raised is reported.
+            const auto done = qScopeGuard([this] { session_.Shown(); });
             FormShow();
         });
     }
-    if (!isVisible() && !sessionEnded_)
+    if (!isVisible() && !session_.Ended())
         ShowWindow(*this, ShowState::Normal);
 }
 
@@ -131,19 +127,19 @@ void Form::Resized()
 void Form::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    savedForSessionManager_ = false;
+    session_.MovedOrResized();
 }
 
 void Form::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    savedForSessionManager_ = false;
+    session_.MovedOrResized();
     Resized();
 }
 
 void Form::closeEvent(QCloseEvent* event)
 {
-    if (sessionEnded_) {
+    if (session_.Ended()) {
         event->accept();
         return;
     }
@@ -154,7 +150,7 @@ void Form::closeEvent(QCloseEvent* event)
     Guarded([&] { FormCloseQuery(canClose); });
     // The session may have ended while the query's report was open; its own
     // question then took the place of the rest of this close.
-    if (sessionEnded_) {
+    if (session_.Ended()) {
         event->accept();
         return;
     }
@@ -164,7 +160,7 @@ void Form::closeEvent(QCloseEvent* event)
     }
     Guarded([this] { FormClose(); });
     event->accept();
-    closed_ = true;
+    session_.Closed();
     if (MainWindow() == this)
         QCoreApplication::quit();
 }

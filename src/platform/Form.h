@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Session.h"
 #include "Text.h"
 
 #include <QWidget>
@@ -63,19 +64,9 @@ public:
     // handler did not show it itself.
     void ShowForm();
 
-    // When the desktop session ends (the session manager says Die, or the
-    // program is told to terminate with SIGTERM, SIGHUP or SIGINT) the window
-    // is asked once whether it may close, every open box and menu is closed,
-    // and the program ends without closing the window. Nobody is left to read
-    // a message then: those of that question go to standard error. A window
-    // whose show handler had not finished when the termination came is not
-    // asked, since it may not hold its stored state yet.
-    // A session manager's save (a checkpoint, or the first step of a logout)
-    // asks the same question, with its messages on standard error too, and
-    // the program goes on running. All of this is in SessionEnd.cpp.
-    void WatchSessionEnd();
-    void EndSession();
-    bool SessionEnded() const { return sessionEnded_; }
+    // The session's end for this window (Session.h), told here when the
+    // window has been shown, moves, changes its size or closes.
+    platform::Session& Session() { return session_; }
 
     virtual void FormShow() {}
     virtual void FormResize() {}
@@ -90,7 +81,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void SaveForSessionManager();
     void LayOutFrame();
     void Resized();
     int MenuBarHeight() const;
@@ -98,18 +88,8 @@ private:
     QMenuBar* menuBar_;
     QWidget* clientArea_;
     std::vector<Component> components_;
-    bool shown_ = false;
-    // The show handler ended before any termination came, so the window holds
-    // its stored state and the session's end may ask it.
-    bool askAtSessionEnd_ = false;
-    bool sessionEnded_ = false;
-    // Closed by its own close, not by the session's end.
-    bool closed_ = false;
-    // The session manager's save has written the window's place and size, and
-    // the window has neither moved nor changed its size since: the session's
-    // end that follows writes them no second time.
-    bool savedForSessionManager_ = false;
     QSize lastReportedSize_;
+    platform::Session session_;
 };
 
 } // namespace platform

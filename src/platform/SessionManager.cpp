@@ -38,9 +38,9 @@ std::string UserName()
     return user ? user->pw_name : std::to_string(::geteuid());
 }
 
-class Session : public QObject {
+class ManagerClient : public QObject {
 public:
-    Session(QObject* context, std::function<void()> save, std::function<void()> die)
+    ManagerClient(QObject* context, std::function<void()> save, std::function<void()> die)
         : QObject(context), save_(std::move(save)), die_(std::move(die))
     {
         SmcCallbacks callbacks = {};
@@ -75,12 +75,12 @@ public:
         });
     }
 
-    ~Session() override { Close(); }
+    ~ManagerClient() override { Close(); }
 
 private:
     static void OnSaveYourself(SmcConn connection, SmPointer self, int saveType, Bool, int, Bool)
     {
-        auto* session = static_cast<Session*>(self);
+        auto* session = static_cast<ManagerClient*>(self);
         // A local save alone keeps only what the program is showing, which the
         // restart brings back from the settings file anyway.
         if (saveType != SmSaveLocal)
@@ -89,7 +89,7 @@ private:
         SmcSaveYourselfDone(connection, True);
     }
 
-    static void OnDie(SmcConn, SmPointer self) { static_cast<Session*>(self)->die_(); }
+    static void OnDie(SmcConn, SmPointer self) { static_cast<ManagerClient*>(self)->die_(); }
 
     void TellRestart()
     {
@@ -140,7 +140,7 @@ void JoinSession(QObject* context, std::function<void()> save, std::function<voi
     if (qEnvironmentVariableIsEmpty("SESSION_MANAGER"))
         return;
     IceSetIOErrorHandler(IgnoreInputOutputError);
-    new Session(context, std::move(save), std::move(die));
+    new ManagerClient(context, std::move(save), std::move(die));
 }
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/SessionEnd.h"
+#include "platform/TerminationSignals.h"
 
 #include <QFile>
 #include <QTest>

@@ -131,10 +131,14 @@ inline void ResizeOuter(platform::Form& form, QSize outer)
     form.SetClientHeight(outer.height() - platform::Form::NonClientHeight);
 }
 
-// The base of the widget tests: each test function starts and ends without a
-// settings file beside the program.
+// The base of the widget tests: the application set up as main does, and
+// each test function starting and ending without a settings file beside the
+// program.
 class MainFormTest : public QObject {
     Q_OBJECT
+
+public:
+    MainFormTest() { platform::SetUpApplication(); }
 
 private slots:
     void init() { MainFormFixture::RemoveSettingsFile(); }

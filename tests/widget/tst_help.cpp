@@ -77,6 +77,7 @@ class TestHelp : public QObject {
 private slots:
     void initTestCase()
     {
+        platform::SetUpApplication();
         record = windows.filePath("record");
         qputenv("WINDIR", windows.path().toUtf8());
         qputenv("RECORD_FILE", record.toUtf8());

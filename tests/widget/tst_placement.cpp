@@ -210,7 +210,7 @@ private slots:
 
     // The session ends while the program is in a state; every event loop then
     // ends, the modal ones and the application's own, after one save. It ends
-    // by a termination signal (which calls EndSession) or by the session
+    // by a termination signal (which calls the session's End) or by the session
     // manager's Die, which Qt hands to the application as a quit event.
     void sessionEndEndsEveryLoop_data()
     {
@@ -231,7 +231,7 @@ private slots:
         QFETCH(QString, state);
         QFETCH(bool, die);
         MainFormFixture f;
-        f.form.WatchSessionEnd();
+        f.form.Session().Watch();
         f.form.ShowForm();
         RewriteCounter rewrites;
         QTimer::singleShot(0, &f.form, [&] {
@@ -241,7 +241,7 @@ private slots:
                     QEvent quit(QEvent::Quit);
                     QCoreApplication::sendEvent(qApp, &quit);
                 } else {
-                    f.form.EndSession();
+                    f.form.Session().End();
                 }
             });
             if (state == "About box") {
@@ -269,7 +269,7 @@ private slots:
         QVERIFY(!f.aboutBox.isVisible());
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QVERIFY(f.form.SessionEnded());
+        QVERIFY(f.form.Session().Ended());
         f.form.close();
         QCOMPARE(rewrites.Count(), 4);
     }
@@ -283,12 +283,12 @@ private slots:
         MainFormFixture f;
         platform::ObserveMessages([&f](const platform::ShownMessage& message) {
             f.messages.push_back(message);
-            f.form.EndSession();
+            f.form.Session().End();
         });
         QTimer::singleShot(0, &f.form, [&f] { f.form.ShowForm(); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(f.messages.size(), 1u);
-        QVERIFY(f.form.SessionEnded());
+        QVERIFY(f.form.Session().Ended());
         QVERIFY(!f.form.isVisible());
         QCOMPARE(ReadSettingsFile(), Placement(150, 212, 366, 267));
     }

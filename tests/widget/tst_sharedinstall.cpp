@@ -37,6 +37,7 @@ class TestSharedInstall : public QObject {
 private slots:
     void initTestCase()
     {
+        platform::SetUpApplication();
         // Beside the program, values the shared install must never use.
         QVERIFY(PutFile(MainFormFixture::SettingsFile(), Placement(11, 22, 333, 222)));
         SetProgramFolderMode(0555);
