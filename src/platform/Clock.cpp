@@ -139,8 +139,12 @@ StepFreeTime StepFreeNow()
 
 StepFreeTime KernelStepFreeTime(StepFreeTime t)
 {
-    if (const auto& clock = StepFreeClockOverride())
-        return BootTime() + (t - clock());
+    // The replaced clock is read first: read after the kernel's, a slow
+    // reading would move the instant early by as long as it takes.
+    if (const auto& clock = StepFreeClockOverride()) {
+        const StepFreeTime replacedNow = clock();
+        return BootTime() + (t - replacedNow);
+    }
     return t;
 }
 
