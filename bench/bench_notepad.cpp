@@ -36,8 +36,11 @@ public:
         return UnsavedChanges::Discard;
     }
     void showError(const QString& message) override { error = message; }
+    void showInformation(const QString& message) override { error = message; }
     QString chooseFileToOpen(const QString&) override { return {}; }
     QString chooseFileToSave(const QString&) override { return {}; }
+    bool choosePrinter(QPrinter&) override { return false; }
+    int chooseLine(int, int) override { return 0; }
 
     QString error;
 };
