@@ -126,6 +126,7 @@ NotepadWindow::NotepadWindow(UserPrompts& prompts, QWidget* parent)
         if (!settleForSessionEnd(manager.allowsInteraction()))
             manager.cancel();
     });
+    // Sees the application's Quit and the drops on the text.
     qApp->installEventFilter(this);
 }
 
@@ -270,7 +271,6 @@ void NotepadWindow::createEditor()
     // new width lays out every line again, at some 330 bytes a line.
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCentralWidget(m_editor);
-    m_editor->viewport()->installEventFilter(this);
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         keepCursorLineShaped();
         updateStatus();
