@@ -2,16 +2,17 @@
 
 #include "ActingUser.h"
 #include "DialogPrompts.h"
-#include "QtTranslations.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 #include "TextFile.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -292,6 +293,7 @@ private slots:
     void opensAndSavesTheFileItsBytesName();
     void saveAsHasItsShortcut();
     void lineJoinedByBackspaceKeepsItsGlyphs();
+    void speaksTheUsersLanguage_data();
     void speaksTheUsersLanguage();
     void editCommandsByShortcutAndMenu_data();
     void editCommandsByShortcutAndMenu();
@@ -1503,16 +1505,142 @@ void NotepadWindowTest::lineJoinedByBackspaceKeepsItsGlyphs()
     QVERIFY(editor->textCursor().block().layout()->cacheEnabled());
 }
 
+// The texts of a window: its menus and items, and the Replace box's title,
+// labels and buttons.
+QStringList textsOf(NotepadWindow& window)
+{
+    QStringList texts;
+    for (QAction* menu : window.menuBar()->actions()) {
+        texts << menu->text();
+        for (QAction* action : menu->menu()->actions()) {
+            if (!action->isSeparator())
+                texts << action->text();
+        }
+    }
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_H))
+            action->trigger();
+    }
+    if (auto* box = window.findChild<QDialog*>()) {
+        texts << box->windowTitle();
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            texts << label->text();
+        for (const QAbstractButton* button : box->findChildren<QAbstractButton*>())
+            texts << button->text();
+        box->close();
+    }
+    return texts;
+}
+
+// Notepad's catalogue and Qt's, in the user's language, or neither: one
+// language throughout, in the menus, the Replace box, the questions and
+// their buttons, the file dialogs' titles and filters.
+void NotepadWindowTest::speaksTheUsersLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<QString>("menus");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("saveAsTitle");
+    QTest::addColumn<QString>("filters");
+
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << true
+                            << QStringLiteral("&Datei &Bearbeiten &Suchen &Ansicht")
+                            << QStringLiteral("Möchten Sie die Änderungen an Unbenannt speichern?")
+                            << QStringLiteral("Speichern unter")
+                            << QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)");
+    QTest::newRow("French, in Canada")
+        << QLocale(QLocale::French, QLocale::Canada) << true
+        << QStringLiteral("&Fichier &Édition &Rechercher &Affichage")
+        << QStringLiteral("Voulez-vous enregistrer les modifications de Sans titre ?")
+        << QStringLiteral("Enregistrer sous")
+        << QStringLiteral("Fichiers texte (*.txt);;Tous les fichiers (*)");
+    QTest::newRow("Spanish") << QLocale(QLocale::Spanish, QLocale::Spain) << true
+                             << QStringLiteral("&Archivo &Edición &Buscar &Ver")
+                             << QStringLiteral("¿Desea guardar los cambios en Sin título?")
+                             << QStringLiteral("Guardar como")
+                             << QStringLiteral("Archivos de texto (*.txt);;Todos los archivos (*)");
+    // Qt speaks Italian, Notepad does not: English throughout.
+    QTest::newRow("Italian") << QLocale(QLocale::Italian, QLocale::Italy) << false
+                             << QStringLiteral("&File &Edit &Search &View")
+                             << QStringLiteral("Do you want to save the changes to Untitled?")
+                             << QStringLiteral("Save As")
+                             << QStringLiteral("Text files (*.txt);;All files (*)");
+}
+
 void NotepadWindowTest::speaksTheUsersLanguage()
 {
-    QTranslator translator;
-    QVERIFY2(loadQtTranslations(translator, QLocale(QLocale::German)),
-             "Qt's translations are installed");
-    QCoreApplication::installTranslator(&translator);
-    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
-    QCoreApplication::removeTranslator(&translator);
+    QFETCH(QLocale, locale);
+    QFETCH(bool, translated);
+    QFETCH(QString, menus);
+    QFETCH(QString, question);
+    QFETCH(QString, saveAsTitle);
+    QFETCH(QString, filters);
+    const QString folder = qEnvironmentVariable("NOTEPAD_TRANSLATIONS");
+    if (folder.isEmpty())
+        QSKIP("NOTEPAD_TRANSLATIONS names the built catalogues, as ctest sets it");
+    DialogPrompts prompts;
+    QStringList english;
+    {
+        NotepadWindow window(prompts);
+        english = textsOf(window);
+    }
+    QTranslator notepad;
+    QTranslator qt;
+    QCOMPARE(loadTranslations(notepad, qt, locale, folder), translated);
+    if (translated) {
+        QCoreApplication::installTranslator(&notepad);
+        QCoreApplication::installTranslator(&qt);
+    }
+    const auto remove = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&notepad);
+        QCoreApplication::removeTranslator(&qt);
+    });
+    NotepadWindow window(prompts);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
 
-    QCOMPARE(cancel, QStringLiteral("Abbrechen"));
+    QStringList titles;
+    for (QAction* menu : window.menuBar()->actions())
+        titles << menu->text();
+    QCOMPARE(titles.join(u' '), menus);
+    const QStringList texts = textsOf(window);
+    QCOMPARE(texts.size(), english.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        QVERIFY2((texts[i] != english[i]) == translated, qPrintable(texts[i]));
+
+    // What the question and the file dialog show, each closed as it comes up.
+    QString shownQuestion;
+    QStringList buttons;
+    QString dialogTitle;
+    QString dialogFilters;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &window, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+            shownQuestion = message->text();
+            for (const QAbstractButton* button : message->buttons())
+                buttons << button->text();
+            message->button(QMessageBox::Cancel)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialogTitle = dialog->windowTitle();
+            dialogFilters = dialog->nameFilters().join(QStringLiteral(";;"));
+            dialog->reject();
+        }
+    });
+    answer.start(20);
+    typeAtEnd(editorOf(window), QStringLiteral("text"));
+    QVERIFY(chooseFromMenu(window, texts[english.indexOf(newItem)]));
+    QVERIFY(chooseFromMenu(window, texts[english.indexOf(QStringLiteral("Save &As..."))]));
+    answer.stop();
+
+    QCOMPARE(shownQuestion, question);
+    QCOMPARE(buttons.size(), 3);
+    const QStringList englishButtons{"&Save", "Save", "&Discard", "Discard", "&Cancel", "Cancel"};
+    for (const QString& button : buttons)
+        QVERIFY2(englishButtons.contains(button) != translated, qPrintable(button));
+    QCOMPARE(dialogTitle, saveAsTitle);
+    QCOMPARE(dialogFilters, filters);
 }
 
 enum class Way { Shortcut, Menu };
