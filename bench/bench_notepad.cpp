@@ -3,18 +3,25 @@
 // QT_QPA_PLATFORM says otherwise), each in a process of its own, and prints
 // the time to a shown document, the process's peak memory beside the rule of
 // ten times the file's size plus 100 MB, and the processor time it takes
-// while it sits focused for ten seconds.
-//   bench_notepad              the table
+// while it sits focused for ten seconds; then saves files of 50 MB, of the
+// most lines and of the longest lines the limits accept, one character typed
+// at the start, with the time of the save and the peak memory over the open
+// and the save, also after a change of the window's width.
+//   bench_notepad              the tables
 //   bench_notepad --files DIR  writes the files into DIR and names them
 //   bench_notepad FILE         one measurement: "milliseconds kilobytes percent"
+//   bench_notepad --save FILE [--width]
+//                              one save: "milliseconds kilobytes"
 #include "NotepadWindow.h"
 #include "TextFile.h"
 #include "UserPrompts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -50,6 +57,8 @@ struct Shape {
     const char* fileName;
     qsizetype size;
     bool oneLine;
+    // The length of each line without its line feed (80 unless one line).
+    qsizetype lineLength = 80;
 };
 
 constexpr qsizetype kilobyte = 1024;
@@ -63,6 +72,17 @@ const Shape shapes[] = {
     {"one line of 1 MB", "one-line-1MB.txt", megabyte, true},
 };
 
+// The largest files the limits accept: 80-character lines, the most lines,
+// the longest lines.
+constexpr qsizetype largest = TextFile::maximumSize;
+constexpr qsizetype mostLines = TextFile::maximumLinesFor(largest);
+const Shape savedShapes[] = {
+    {"80-character lines, 50 MB", "lines-50MB.txt", largest, false},
+    {"the most lines, 50 MB", "most-lines-50MB.txt", largest, false,
+     (largest + mostLines - 1) / mostLines},
+    {"1 MB lines, 50 MB", "long-lines-50MB.txt", largest, false, TextFile::maximumLineLength - 1},
+};
+
 // Whole lines of 80 characters and a line feed up to the size, or one line of
 // words of that size.
 QByteArray bytesOf(const Shape& shape)
@@ -74,7 +94,8 @@ QByteArray bytesOf(const Shape& shape)
         return bytes;
     }
     const QByteArray line = QByteArray("The quick brown fox jumps over the lazy dog, 0123456789. ")
-                                .leftJustified(80, '-') +
+                                .repeated(int(shape.lineLength / 57 + 1))
+                                .first(shape.lineLength) +
                             '\n';
     return line.repeated(shape.size / line.size());
 }
@@ -142,6 +163,61 @@ int measure(const QString& path)
     return 0;
 }
 
+// One save in this process: the file opened, one character typed at its
+// start (after a change of width if asked), then saved.
+int measureSave(const QString& path, bool widthChange)
+{
+    SilentPrompts prompts;
+    NotepadWindow window(prompts);
+    window.show();
+    QApplication::processEvents();
+    window.openStartupFile(QFile::encodeName(path));
+    QApplication::processEvents();
+    if (widthChange) {
+        window.resize(window.width() / 2, window.height());
+        QApplication::processEvents();
+    }
+    auto* editor = window.findChild<QPlainTextEdit*>();
+    QTextCursor cursor(editor->document());
+    cursor.insertText(QStringLiteral("x"));
+    QApplication::processEvents();
+    QAction* save = nullptr;
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->shortcut() == QKeySequence::Save)
+            save = action;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    save->trigger();
+    const qint64 milliseconds = timer.elapsed();
+    if (!prompts.error.isEmpty() || editor->document()->isModified()) {
+        std::fprintf(stderr, "not saved: %s\n", qPrintable(prompts.error));
+        return 1;
+    }
+    std::printf("%lld %lld\n", static_cast<long long>(milliseconds),
+                static_cast<long long>(peakKilobytes()));
+    return 0;
+}
+
+// Runs this program on the arguments and reads the numbers it prints.
+QList<double> measureInProcess(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    process.waitForFinished(-1);
+    QList<double> figures;
+    for (const QByteArray& word : process.readAllStandardOutput().simplified().split(' ')) {
+        bool ok = false;
+        const double figure = word.toDouble(&ok);
+        if (ok)
+            figures << figure;
+    }
+    if (figures.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(arguments.join(u' ')),
+                     process.readAllStandardError().constData());
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,6 +228,8 @@ int main(int argc, char** argv)
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 2 && arguments[1] == QStringLiteral("--files"))
         return writeFiles(arguments[2]) ? 0 : 1;
+    if (arguments.size() > 2 && arguments[1] == QStringLiteral("--save"))
+        return measureSave(arguments[2], arguments.contains(QStringLiteral("--width")));
     if (arguments.size() > 1)
         return measure(arguments[1]);
 
@@ -179,6 +257,27 @@ int main(int argc, char** argv)
         const double megabytes = double(bytes.size()) / megabyte;
         std::printf("| %s | %.2f | %lld | %.1f | %.1f | %.2f |\n", shape.name, megabytes,
                     milliseconds, double(peak) / 1024, 10 * megabytes + 100, percent);
+    }
+
+    std::printf("\n| file | save, ms | peak memory over open and save, MB | after a width change, "
+                "MB | rule, MB |\n");
+    std::printf("|---|---:|---:|---:|---:|\n");
+    for (const Shape& shape : savedShapes) {
+        const QString path = dir.filePath(QStringLiteral("saved.txt"));
+        QFile file(path);
+        const QByteArray bytes = bytesOf(shape);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return 1;
+        file.close();
+        const QList<double> plain = measureInProcess({QStringLiteral("--save"), path});
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return 1;
+        file.close();
+        const QList<double> widened =
+            measureInProcess({QStringLiteral("--save"), path, QStringLiteral("--width")});
+        const double megabytes = double(bytes.size()) / megabyte;
+        std::printf("| %s | %.0f | %.1f | %.1f | %.1f |\n", shape.name, plain.value(0, -1),
+                    plain.value(1, -1) / 1024, widened.value(1, -1) / 1024, 10 * megabytes + 100);
     }
     return 0;
 }

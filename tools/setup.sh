@@ -1,8 +1,14 @@
 #!/bin/bash
 # Installs what is missing, builds, and then either starts Brontavi or runs
-# every test. Run from the source folder, as root on a fresh Debian 12:
-#   bash tools/setup.sh run     install, build, start the program
-#   bash tools/setup.sh test    install, build, run every test
+# every test. Run from the source folder:
+#   bash tools/setup.sh deps [run]   as root: install the Debian packages that
+#                                    run and test need (with "run", those of
+#                                    run alone), and build nothing
+#   bash tools/setup.sh run          build the program and Notepad, start it
+#   bash tools/setup.sh test         build everything, run every test
+# Run as root (on a fresh Debian 12), run and test install the packages they
+# miss first; run as anyone else, they need them installed already, and say
+# which are missing. The build is then that user's own.
 # The test mode turns every compiler warning into an error and runs every test
 # in build/ but the soak test (the end-to-end ones make the Debian package and
 # check it). It then builds the project three more times, without benchmarks
@@ -25,25 +31,45 @@ test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclan
     x11-xserver-utils dpkg-dev file lintian desktop-file-utils appstream man-db weston qt6-wayland
     dbus-daemon at-spi2-core python3-pyatspi tzdata clang-format-14 ccache"
 
+# The packages a mode needs; deps installs those of test unless told "run".
+case "$mode ${2:-}" in
+"run "* | "test "*) needs="$mode" ;;
+"deps " | "deps test") needs="test" ;;
+"deps run") needs="run" ;;
+*)
+    echo "usage: $0 deps [run] | run [ARGS...] | test" >&2
+    exit 2
+    ;;
+esac
 wanted="$build_packages $run_packages"
-[ "$mode" = test ] && wanted="$wanted $test_packages"
+[ "$needs" = test ] && wanted="$wanted $test_packages"
 missing=$(for p in $wanted; do dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || echo "$p"; done)
 if [ -n "$missing" ]; then
-    [ "$(id -u)" -eq 0 ] || { echo "Missing packages: $missing (run as root to install them)" >&2; exit 1; }
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages: $(tr '\n' ' ' <<<"$missing")" >&2
+        deps="deps"
+        [ "$needs" = test ] || deps="deps run"
+        echo "Install them as root first: sudo bash tools/setup.sh $deps, or su -c 'bash tools/setup.sh $deps'" >&2
+        exit 1
+    fi
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 fi
+[ "$mode" = deps ] && exit 0
 
-# build DIR [CMAKE OPTIONS...]: configures and builds the project in DIR; the
-# test mode makes every warning an error.
+# build DIR [CMAKE OPTIONS...]: configures the project in DIR and builds it
+# whole; the test mode makes every warning an error. The run mode builds the
+# program and Notepad alone.
 build() {
-    local dir=$1
+    local dir=$1 targets=()
     shift
     if [ "$mode" = test ]; then
         set -- -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
+    else
+        targets=(--target brontavi notepad)
     fi
     cmake -S . -B "$dir" "$@"
-    cmake --build "$dir" -j"$(nproc)"
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
 # New build folders use Ninja and link with lld: on few cores, with every
 # object in the compiler cache, the builds are then mostly linking. A folder
@@ -113,9 +139,5 @@ test)
         echo "FAILED:$failed" >&2
         exit 1
     fi
-    ;;
-*)
-    echo "usage: $0 run|test" >&2
-    exit 2
     ;;
 esac

@@ -1,4 +1,5 @@
 #include "TickTrace.h"
+#include "app/CommandLine.h"
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
 #include "platform/Application.h"
@@ -15,6 +16,9 @@
 
 int main(int argc, char* argv[])
 {
+    const CommandLine commandLine = ParseCommandLine(ArgumentList(argc, argv));
+    if (commandLine.request != CommandLine::Request::Run)
+        return PrintRequested(commandLine.request);
     platform::NoteIgnoredSignals();
     // Past the file size limit a write fails with "Disk full." and the close
     // says so; the signal would end the program with nothing saved.
@@ -27,10 +31,11 @@ int main(int argc, char* argv[])
     if (!platform::ChooseDisplayServer("brontavi"))
         return 1;
     platform::TakeSessionArguments(argc, argv);
-    QApplication application(argc, argv);
+    int qtArgumentCount = 1; // Qt is given no argument (see CommandLine.h).
+    QApplication application(qtArgumentCount, argv);
     // The id of the desktop entry, so that task bars tie the window to it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Brontavi"));
-    platform::SetStartupShowState(platform::ShowStateFromArguments(application.arguments()));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.brontavi"));
+    platform::SetStartupShowState(commandLine.showState);
 
     TMainForm1 MainForm1;
     TAboutBox AboutBox;

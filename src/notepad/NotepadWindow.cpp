@@ -1,5 +1,7 @@
 #include "NotepadWindow.h"
 
+#include "DocumentChanges.h"
+#include "DocumentLines.h"
 #include "DocumentSearch.h"
 #include "FindDialog.h"
 #include "UserPrompts.h"
@@ -22,6 +24,7 @@
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
 #include <cerrno>
@@ -277,6 +280,7 @@ void NotepadWindow::createEditor()
     });
     connect(m_editor, &QPlainTextEdit::textChanged, this,
             [this] { m_discardedForSession = false; });
+    m_changes = new DocumentChanges(*m_editor->document(), this);
 }
 
 namespace {
@@ -459,7 +463,7 @@ bool NotepadWindow::writeTo(TextFile& file)
                 .arg(file.displayPath()));
         return !declined;
     };
-    const QString text = editorText();
+    const DocumentLines text(*m_editor->document(), *m_changes);
     bool written = file.write(text, false, mayOverwrite);
     // A character the file's encoding cannot hold is never dropped or
     // replaced: the user chooses UTF-8 for the whole file, or nothing is saved.
@@ -483,6 +487,7 @@ bool NotepadWindow::writeTo(TextFile& file)
         return false;
     }
     m_editor->document()->setModified(false);
+    m_changes->matchFile(text.paragraphsAreLines());
     forgetKeptText();
     updateStatus();
     if (!file.warning().isEmpty())
@@ -607,6 +612,7 @@ void NotepadWindow::showDocument(TextFile file, const QString& text)
     // The lines of the old text are gone with it.
     m_shapedLine = QTextCursor();
     m_editor->setPlainText(text);
+    m_changes->matchFile(m_file.holdsLastText());
     keepCursorLineShaped();
     // A file whose bytes an edit could not keep is only shown.
     const bool readOnly = m_file.isReadOnly();

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 class FindDialog;
+class DocumentChanges;
 class QAction;
 class QLabel;
 class QPlainTextEdit;
@@ -103,6 +104,7 @@ private:
     QString m_lineEnds;
     // In the line that holds the text cursor, which edits keep up to date.
     QTextCursor m_shapedLine;
+    DocumentChanges* m_changes = nullptr;
     // The session is ending: the window closes without a question.
     bool m_sessionEnding = false;
     // The user chose Discard at the session manager's save, and the text has

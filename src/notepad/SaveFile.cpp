@@ -17,27 +17,6 @@ QString translate(const char* text)
     return QCoreApplication::translate("TextFile", text);
 }
 
-// Every byte of the file, however long it has grown.
-bool readAll(int fd, QByteArray& bytes, off_t sizeHint)
-{
-    bytes.resize(qsizetype(sizeHint) + 1);
-    qsizetype size = 0;
-    for (;;) {
-        if (size == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::pread(fd, bytes.data() + size, size_t(bytes.size() - size), size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        size += n;
-    }
-    bytes.truncate(size);
-    return true;
-}
-
 } // namespace
 
 FileStamp fileStampOf(const struct stat& status)
@@ -59,9 +38,27 @@ bool holdsOtherBytes(const QByteArray& path, const QByteArray& bytes)
     const fileio::Descriptor file(
         ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status;
-    QByteArray onDisk;
-    return file.Get() >= 0 && ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
-           readAll(file.Get(), onDisk, status.st_size) && onDisk != bytes;
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    if (status.st_size != bytes.size())
+        return true;
+    // Compared a piece at a time: a copy of a large file would cost as much
+    // memory as the file.
+    char piece[64 * 1024];
+    qsizetype compared = 0;
+    for (;;) {
+        const ssize_t n = ::pread(file.Get(), piece, sizeof piece, compared);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return compared != bytes.size();
+        if (compared + n > bytes.size() ||
+            QByteArrayView(piece, n) != QByteArrayView(bytes).sliced(compared, n))
+            return true;
+        compared += n;
+    }
 }
 
 QString notAnOrdinaryFile(mode_t mode)

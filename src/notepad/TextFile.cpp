@@ -92,52 +92,67 @@ struct Line {
     QByteArrayView ending;
 };
 
-std::vector<Line> linesOf(QByteArrayView bytes)
+// The line of bytes that starts at start.
+Line lineAt(QByteArrayView bytes, qsizetype start)
 {
-    std::vector<Line> lines;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype newline = bytes.indexOf('\n', start);
-        if (newline < 0) {
-            lines.push_back({bytes.sliced(start), {}});
-            return lines;
-        }
-        const qsizetype end = newline > start && bytes[newline - 1] == '\r' ? newline - 1 : newline;
-        lines.push_back({bytes.sliced(start, end - start), bytes.sliced(end, newline + 1 - end)});
-        start = newline + 1;
-    }
+    const qsizetype newline = bytes.indexOf('\n', start);
+    if (newline < 0)
+        return {bytes.sliced(start), {}};
+    const qsizetype end = newline > start && bytes[newline - 1] == '\r' ? newline - 1 : newline;
+    return {bytes.sliced(start, end - start), bytes.sliced(end, newline + 1 - end)};
 }
 
-std::vector<QStringView> linesOf(QStringView text)
+// Where the line after the one that starts at start begins; past the end
+// after the last line.
+qsizetype nextLineStart(QByteArrayView bytes, qsizetype start)
 {
-    std::vector<QStringView> lines;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype newline = text.indexOf(u'\n', start);
-        if (newline < 0) {
-            lines.push_back(text.sliced(start));
-            return lines;
-        }
-        lines.push_back(text.sliced(start, newline - start));
-        start = newline + 1;
-    }
+    const qsizetype newline = bytes.indexOf('\n', start);
+    return newline < 0 ? bytes.size() + 1 : newline + 1;
 }
+
+// Where the line before the one that starts at start (or past the end)
+// begins.
+qsizetype previousLineStart(QByteArrayView bytes, qsizetype start)
+{
+    return start < 2 ? 0 : bytes.lastIndexOf('\n', start - 2) + 1;
+}
+
+// The lines of a text at hand, split at '\n'.
+class StringLines : public TextLines {
+public:
+    explicit StringLines(const QString& text)
+    {
+        for (qsizetype start = 0;;) {
+            const qsizetype newline = text.indexOf(u'\n', start);
+            m_lines.push_back(
+                QStringView(text).sliced(start, (newline < 0 ? text.size() : newline) - start));
+            if (newline < 0)
+                break;
+            start = newline + 1;
+        }
+    }
+    qsizetype count() const override { return qsizetype(m_lines.size()); }
+    QString line(qsizetype index) const override { return m_lines[size_t(index)].toString(); }
+
+private:
+    std::vector<QStringView> m_lines;
+};
 
 // A line's hash and its index, sorted by hash and then index.
 using HashedLine = std::pair<size_t, qsizetype>;
 
 // Between the first and the last changed line, which old line each new line
-// leaves as it was (oldLineOf, -1 where none). A line found once in each
-// text is an anchor, and the longest run of anchors in the same order in
-// both is kept; between two anchors each line is the next old line after the
-// last one taken that reads the same. So lines left alone keep their bytes
-// also where their text would give other bytes, in a time about linear in
-// the lines.
-void matchChangedLines(const std::vector<Line>& oldLines, const std::vector<QStringView>& newLines,
-                       qsizetype oldBegin, qsizetype oldEnd, qsizetype newBegin, qsizetype newEnd,
+// leaves as it was (oldLineOf, indexed from newBegin, -1 where none). A line
+// found once in each text is an anchor, and the longest run of anchors in the
+// same order in both is kept; between two anchors each line is the next old
+// line after the last one taken that reads the same. So lines left alone keep
+// their bytes also where their text would give other bytes, in a time about
+// linear in the lines.
+template <typename OldText, typename NewText>
+void matchChangedLines(const OldText& oldText, const NewText& newText, qsizetype oldBegin,
+                       qsizetype oldEnd, qsizetype newBegin, qsizetype newEnd,
                        std::vector<qsizetype>& oldLineOf)
 {
-    const auto oldText = [&](qsizetype line) { return lineText(oldLines[size_t(line)].content); };
     std::vector<HashedLine> oldHashes;
     oldHashes.reserve(size_t(oldEnd - oldBegin));
     for (qsizetype line = oldBegin; line < oldEnd; ++line)
@@ -145,7 +160,7 @@ void matchChangedLines(const std::vector<Line>& oldLines, const std::vector<QStr
     std::vector<HashedLine> newHashes;
     newHashes.reserve(size_t(newEnd - newBegin));
     for (qsizetype line = newBegin; line < newEnd; ++line)
-        newHashes.emplace_back(qHash(newLines[size_t(line)]), line);
+        newHashes.emplace_back(qHash(newText(line)), line);
     std::vector<size_t> hashOfNew(newHashes.size());
     for (size_t i = 0; i < newHashes.size(); ++i)
         hashOfNew[i] = newHashes[i].first;
@@ -156,6 +171,9 @@ void matchChangedLines(const std::vector<Line>& oldLines, const std::vector<QStr
             hashes.begin(), hashes.end(), HashedLine{hash, 0},
             [](const HashedLine& a, const HashedLine& b) { return a.first < b.first; });
     };
+    const auto matched = [&](qsizetype line) -> qsizetype& {
+        return oldLineOf[size_t(line - newBegin)];
+    };
 
     // Anchors as (new line, old line), in the order of the new lines.
     std::vector<std::pair<qsizetype, qsizetype>> anchors;
@@ -164,7 +182,7 @@ void matchChangedLines(const std::vector<Line>& oldLines, const std::vector<QStr
         const auto [newFirst, newLast] = withHash(newHashes, hash);
         const auto [oldFirst, oldLast] = withHash(oldHashes, hash);
         if (newLast - newFirst == 1 && oldLast - oldFirst == 1 &&
-            oldText(oldFirst->second) == newLines[size_t(line)])
+            oldText(oldFirst->second) == newText(line))
             anchors.emplace_back(line, oldFirst->second);
     }
     // The longest run of anchors whose old lines also rise, by patience sorting.
@@ -183,20 +201,20 @@ void matchChangedLines(const std::vector<Line>& oldLines, const std::vector<QStr
     }
     for (qsizetype i = runEnds.empty() ? -1 : qsizetype(runEnds.back()); i >= 0;
          i = before[size_t(i)])
-        oldLineOf[size_t(anchors[size_t(i)].first)] = anchors[size_t(i)].second;
+        matched(anchors[size_t(i)].first) = anchors[size_t(i)].second;
 
     qsizetype lastOld = oldBegin - 1;
     qsizetype nextAnchorOld = oldBegin - 1;
     for (qsizetype line = newBegin; line < newEnd; ++line) {
-        if (oldLineOf[size_t(line)] >= 0) {
-            lastOld = oldLineOf[size_t(line)];
+        if (matched(line) >= 0) {
+            lastOld = matched(line);
             continue;
         }
         if (nextAnchorOld <= lastOld) {
             nextAnchorOld = oldEnd;
             for (qsizetype later = line + 1; later < newEnd; ++later) {
-                if (oldLineOf[size_t(later)] >= 0) {
-                    nextAnchorOld = oldLineOf[size_t(later)];
+                if (matched(later) >= 0) {
+                    nextAnchorOld = matched(later);
                     break;
                 }
             }
@@ -205,8 +223,8 @@ void matchChangedLines(const std::vector<Line>& oldLines, const std::vector<QStr
         const auto next =
             std::lower_bound(oldHashes.begin(), oldHashes.end(), HashedLine{hash, lastOld + 1});
         if (next != oldHashes.end() && next->first == hash && next->second < nextAnchorOld &&
-            oldText(next->second) == newLines[size_t(line)]) {
-            oldLineOf[size_t(line)] = next->second;
+            oldText(next->second) == newText(line)) {
+            matched(line) = next->second;
             lastOld = next->second;
         }
     }
@@ -335,18 +353,21 @@ std::optional<QString> TextFile::read()
     m_bytes = bytes;
     m_stamp = fileStampOf(status);
     m_stampHoldsBytes = true;
+    m_holdsLastText = true;
     return decode(m_bytes);
 }
 
 bool TextFile::write(const QString& text, bool asUtf8, const std::function<bool()>& mayOverwrite)
 {
-    QString fileText = text;
-    if (m_loneCarriageReturns)
-        fileText.replace(carriageReturnSymbol, u'\r');
+    return write(StringLines(text), asUtf8, mayOverwrite);
+}
+
+bool TextFile::write(const TextLines& text, bool asUtf8, const std::function<bool()>& mayOverwrite)
+{
     const Encoding encoding = asUtf8 ? Encoding::Utf8 : m_encoding;
     m_unstorable.reset();
     m_warning.clear();
-    const std::optional<QByteArray> bytes = encode(fileText, encoding);
+    const std::optional<QByteArray> bytes = encode(text, encoding);
     if (!bytes)
         return false;
     if (mayOverwrite && changedOnDisk() && !mayOverwrite()) {
@@ -359,6 +380,7 @@ bool TextFile::write(const QString& text, bool asUtf8, const std::function<bool(
     m_stamp = saved;
     m_bytes = *bytes;
     m_stampHoldsBytes = true;
+    m_holdsLastText = true;
     m_encoding = encoding;
     return true;
 }
@@ -415,96 +437,144 @@ QString TextFile::decode(const QByteArray& bytes)
 
 // The lines the user left alone keep their bytes (see matchChangedLines());
 // each line in between takes the ending of the line it replaced or, when
-// lines were only added, of the line above them.
-std::optional<QByteArray> TextFile::encode(const QString& text, Encoding encoding)
+// lines were only added, of the line above them. The lines before the first
+// change and after the last are found walking the old bytes and the new
+// lines from either end, so that only the changed stretch is held in tables.
+std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encoding)
 {
     const bool byteOrderMark = m_byteOrderMark && encoding == Encoding::Utf8;
-    const QByteArrayView oldContent =
+    const QByteArrayView old =
         QByteArrayView(m_bytes).sliced(m_byteOrderMark ? utf8ByteOrderMark.size() : 0);
-    const std::vector<Line> oldLines = linesOf(oldContent);
-    const std::vector<QStringView> newLines = linesOf(QStringView(text));
-    const qsizetype oldCount = qsizetype(oldLines.size());
-    const qsizetype newCount = qsizetype(newLines.size());
-    const auto unchanged = [&](qsizetype newLine, qsizetype oldLine) {
-        return lineText(oldLines[size_t(oldLine)].content) == newLines[size_t(newLine)];
+    const qsizetype oldCount = qsizetype(std::count(old.begin(), old.end(), '\n')) + 1;
+    const qsizetype newCount = text.count();
+    const auto newText = [&](qsizetype line) {
+        QString lineText = text.line(line);
+        if (m_loneCarriageReturns)
+            lineText.replace(carriageReturnSymbol, u'\r');
+        return lineText;
     };
-    qsizetype head = 0;
-    while (head < oldCount && head < newCount && unchanged(head, head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < oldCount - head && tail < newCount - head &&
-           unchanged(newCount - 1 - tail, oldCount - 1 - tail))
-        ++tail;
-    std::vector<qsizetype> oldLineOf(size_t(newCount), -1);
-    for (qsizetype i = 0; i < head; ++i)
-        oldLineOf[size_t(i)] = i;
-    for (qsizetype i = newCount - tail; i < newCount; ++i)
-        oldLineOf[size_t(i)] = i - newCount + oldCount;
-    matchChangedLines(oldLines, newLines, head, oldCount - tail, head, newCount - tail, oldLineOf);
 
-    QByteArrayView usualEnding = "\n";
-    for (const Line& line : oldLines) {
-        if (!line.ending.isEmpty()) {
-            usualEnding = line.ending;
+    // Lines known to be left alone are taken as they are; comparing goes on
+    // from there.
+    const bool hinted = m_holdsLastText;
+    qsizetype head = hinted ? std::min({text.unchangedAtStart(), oldCount, newCount}) : 0;
+    qsizetype headEnd = 0; // where the first old line after the head starts
+    for (qsizetype line = 0; line < head; ++line)
+        headEnd = nextLineStart(old, headEnd);
+    while (head < oldCount && head < newCount &&
+           lineText(lineAt(old, headEnd).content) == newText(head)) {
+        headEnd = nextLineStart(old, headEnd);
+        ++head;
+    }
+    qsizetype tail =
+        hinted ? std::min({text.unchangedAtEnd(), oldCount - head, newCount - head}) : 0;
+    qsizetype tailStart = old.size() + 1; // where the first old line of the tail starts
+    for (qsizetype line = 0; line < tail; ++line)
+        tailStart = previousLineStart(old, tailStart);
+    while (tail < oldCount - head && tail < newCount - head) {
+        const qsizetype start = previousLineStart(old, tailStart);
+        if (lineText(lineAt(old, start).content) != newText(newCount - 1 - tail))
             break;
-        }
+        tailStart = start;
+        ++tail;
     }
 
+    // The old lines between, and the last of the head (or the first line),
+    // whose ending an added line may take.
+    const qsizetype tableBegin = std::max<qsizetype>(head - 1, 0);
+    const qsizetype tableEnd = std::max(oldCount - tail, tableBegin + 1);
+    std::vector<Line> table;
+    for (qsizetype line = tableBegin, start = head > 0 ? previousLineStart(old, headEnd) : 0;
+         line < tableEnd; ++line, start = nextLineStart(old, start))
+        table.push_back(lineAt(old, start));
+    const auto oldLine = [&](qsizetype line) { return table[size_t(line - tableBegin)]; };
+    std::vector<qsizetype> oldLineOf(size_t(newCount - tail - head), -1);
+    matchChangedLines([&](qsizetype line) { return lineText(oldLine(line).content); }, newText,
+                      head, oldCount - tail, head, newCount - tail, oldLineOf);
+    const auto oldLineFor = [&](qsizetype line) {
+        return line < head               ? line
+               : line >= newCount - tail ? line - newCount + oldCount
+                                         : oldLineOf[size_t(line - head)];
+    };
+
+    // What a line takes where the one it stands for had no ending: the first
+    // line's ending.
+    const QByteArrayView firstEnding =
+        old.contains('\n') ? lineAt(old, 0).ending : QByteArrayView("\n");
+
     QByteArray bytes;
-    bytes.reserve(m_bytes.size() + text.size() + 16);
+    bytes.reserve(m_bytes.size() + 16);
     if (byteOrderMark)
         bytes += utf8ByteOrderMark;
     // The old line last kept, the next one kept and the lines added since.
     qsizetype lastKept = -1;
     qsizetype nextKept = -1;
     qsizetype added = 0;
+    // Where the old lines of the head and of the tail start, walked in order.
+    qsizetype headStart = 0;
+    qsizetype tailWalk = tailStart;
     for (qsizetype i = 0; i < newCount; ++i) {
-        qsizetype oldLine = oldLineOf[size_t(i)];
-        const QStringView line = newLines[size_t(i)];
-        if (oldLine >= 0 && encoding == m_encoding) {
-            bytes += oldLines[size_t(oldLine)].content;
-        } else if (encoding == Encoding::Utf8) {
-            bytes += line.toUtf8();
+        qsizetype kept = oldLineFor(i);
+        Line keptLine;
+        if (i < head) {
+            keptLine = lineAt(old, headStart);
+            headStart = nextLineStart(old, headStart);
+        } else if (i >= newCount - tail) {
+            keptLine = lineAt(old, tailWalk);
+            tailWalk = nextLineStart(old, tailWalk);
+        } else if (kept >= 0) {
+            keptLine = oldLine(kept);
+        }
+        if (kept >= 0 && encoding == m_encoding) {
+            bytes += keptLine.content;
         } else {
-            for (qsizetype c = 0; c < line.size(); ++c) {
-                const int byte = singleByte(line[c].unicode(), encoding == Encoding::Windows1252);
-                if (byte < 0) {
-                    const bool pair = line[c].isHighSurrogate() && c + 1 < line.size() &&
-                                      line[c + 1].isLowSurrogate();
-                    const QString character = line.sliced(c, pair ? 2 : 1).toString();
-                    m_unstorable = Unstorable{character, character.toUcs4().value(0), i + 1};
-                    m_errorString =
-                        translate("The character \u201C%1\u201D on line %2 cannot be stored in %3.")
-                            .arg(character)
-                            .arg(i + 1)
-                            .arg(encodingName());
-                    return std::nullopt;
+            const QString line = newText(i);
+            if (encoding == Encoding::Utf8) {
+                bytes += line.toUtf8();
+            } else {
+                for (qsizetype c = 0; c < line.size(); ++c) {
+                    const int byte =
+                        singleByte(line[c].unicode(), encoding == Encoding::Windows1252);
+                    if (byte < 0) {
+                        const bool pair = line[c].isHighSurrogate() && c + 1 < line.size() &&
+                                          line[c + 1].isLowSurrogate();
+                        const QString character = line.sliced(c, pair ? 2 : 1);
+                        m_unstorable = Unstorable{character, character.toUcs4().value(0), i + 1};
+                        m_errorString = translate("The character \u201C%1\u201D on line %2 "
+                                                  "cannot be stored in %3.")
+                                            .arg(character)
+                                            .arg(i + 1)
+                                            .arg(encodingName());
+                        return std::nullopt;
+                    }
+                    bytes += char(byte);
                 }
-                bytes += char(byte);
             }
         }
         if (i == newCount - 1)
             break;
-        if (oldLine >= 0) {
-            lastKept = oldLine;
+        QByteArrayView ending;
+        if (kept >= 0) {
+            lastKept = kept;
             added = 0;
+            ending = keptLine.ending;
         } else {
             if (added++ == 0) {
                 nextKept = oldCount;
                 for (qsizetype later = i + 1; later < newCount; ++later) {
-                    if (oldLineOf[size_t(later)] >= 0) {
-                        nextKept = oldLineOf[size_t(later)];
+                    if (oldLineFor(later) >= 0) {
+                        nextKept = oldLineFor(later);
                         break;
                     }
                 }
             }
             const qsizetype replaced = nextKept - lastKept - 1;
-            oldLine = replaced > 0 ? lastKept + std::min(added, replaced)
-                                   : std::max<qsizetype>(lastKept, 0);
+            ending = oldLine(replaced > 0 ? lastKept + std::min(added, replaced)
+                                          : std::max<qsizetype>(lastKept, 0))
+                         .ending;
         }
         // The old last line had no ending; one that now goes on takes the usual one.
-        const QByteArrayView ending = oldLines[size_t(oldLine)].ending;
-        bytes += ending.isEmpty() ? usualEnding : ending;
+        bytes += ending.isEmpty() ? firstEnding : ending;
     }
     return bytes;
 }

@@ -7,6 +7,21 @@
 #include <functional>
 #include <optional>
 
+// The text a file is written from, a line at a time and without line ends,
+// so that no copy of the whole text is needed. Lines are mostly asked for in
+// order, forwards or backwards.
+class TextLines {
+public:
+    virtual ~TextLines() = default;
+    virtual qsizetype count() const = 0;
+    virtual QString line(qsizetype index) const = 0;
+    // How many lines at the start, and at the end, are known to read as the
+    // file's did when it was last read or written here (see
+    // TextFile::holdsLastText()), so that they need not be compared.
+    virtual qsizetype unchangedAtStart() const { return 0; }
+    virtual qsizetype unchangedAtEnd() const { return 0; }
+};
+
 // A plain-text file as the editor sees it: where it lives and the bytes it held
 // when last read or written, so that a save changes only the lines the user
 // changed and keeps every other byte, each line's own ending included.
@@ -51,6 +66,10 @@ public:
     // the limits is read, and nothing here waits on a pipe or a device.
     std::optional<QString> read();
 
+    // True when the bytes kept here are those of the text last read() or
+    // written, line for line; not for a document that was never read.
+    bool holdsLastText() const { return m_holdsLastText; }
+
     // True when the file holds bytes an edit could not keep, such as NUL.
     bool isReadOnly() const { return m_readOnly; }
 
@@ -63,6 +82,9 @@ public:
     // looked at once the text is encoded and just before the write, is
     // written only if mayOverwrite says so; if not, nothing is written and
     // errorString() is empty.
+    bool write(const TextLines& text, bool asUtf8 = false,
+               const std::function<bool()>& mayOverwrite = {});
+    // The same with the whole text at hand, lines ended by '\n'.
     bool write(const QString& text, bool asUtf8 = false,
                const std::function<bool()>& mayOverwrite = {});
 
@@ -84,7 +106,7 @@ private:
     enum class Encoding { Utf8, Latin1, Windows1252 };
 
     QString decode(const QByteArray& bytes);
-    std::optional<QByteArray> encode(const QString& text, Encoding encoding);
+    std::optional<QByteArray> encode(const TextLines& text, Encoding encoding);
     void fail(int error);
 
     QByteArray m_path;
@@ -94,6 +116,7 @@ private:
     // True when m_bytes are what the file held at m_stamp; a path set anew
     // names a file whose bytes were never read here.
     bool m_stampHoldsBytes = false;
+    bool m_holdsLastText = false;
     Encoding m_encoding = Encoding::Utf8;
     bool m_byteOrderMark = false;
     bool m_loneCarriageReturns = false;

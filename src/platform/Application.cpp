@@ -23,18 +23,6 @@ ApplicationState& State()
 
 } // namespace
 
-ShowState ShowStateFromArguments(const QStringList& arguments)
-{
-    ShowState state = ShowState::Normal;
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument == QLatin1String("--minimized"))
-            state = ShowState::Minimized;
-        else if (argument == QLatin1String("--maximized"))
-            state = ShowState::Maximized;
-    }
-    return state;
-}
-
 ShowState StartupShowState()
 {
     return State().startupShowState;

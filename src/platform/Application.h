@@ -2,17 +2,13 @@
 
 #include "Text.h"
 
-#include <QStringList>
-
 class QWidget;
 
 namespace platform {
 
 enum class ShowState { Normal, Minimized, Maximized };
 
-// The show state a start asked for: "--minimized" or "--maximized" on the
-// command line, normal otherwise. Every other argument is ignored.
-ShowState ShowStateFromArguments(const QStringList& arguments);
+// The show state the start asked for, normal until it is set.
 ShowState StartupShowState();
 void SetStartupShowState(ShowState state);
 

@@ -67,10 +67,10 @@ env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=brontavi-e2e WAYLAND_D
 APP_PID=$!
 wait_until 20 grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/wayland.log" ||
     fail "Wayland alone: the window was never drawn: $(grep -v '^\[' "$work/wayland.log" | tail -5)"
-grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org.example.Brontavi")' "$work/wayland.log" ||
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("com.example.brontavi")' "$work/wayland.log" ||
     fail "Wayland alone: the app id is $(grep -o 'set_app_id([^)]*)' "$work/wayland.log" || echo unset)"
 kill -TERM "$APP_PID"
 wait_for_exit
 printf 'window_top_posn=123\r\nwindow_left_posn=77\r\nwindow_ClientWidth=366\r\nwindow_ClientHeight=267\r\n' |
     cmp -s - "$ini" || fail "Wayland alone: the settings file holds: $(cat -A "$ini")"
-echo "Wayland alone: app id org.example.Brontavi; position 123/77 kept, client size 366 x 267 saved"
+echo "Wayland alone: app id com.example.brontavi; position 123/77 kept, client size 366 x 267 saved"

@@ -31,17 +31,21 @@ done
 [ ! -e "$program/fulgomet.ini" ] || fail "the install put a settings file there"
 echo "bin/brontavi links to lib/brontavi/brontavi; readme, catalog and windows/Notepad.EXE beside it"
 
-entry="$prefix/share/applications/org.example.Brontavi.desktop"
+entry="$prefix/share/applications/com.example.brontavi.desktop"
 [ -f "$entry" ] || fail "no desktop entry $entry"
 [ "$(head -1 "$entry")" = "[Desktop Entry]" ] || fail "the desktop entry starts with '$(head -1 "$entry")'"
 grep -qx 'Type=Application' "$entry" || fail "the desktop entry has no Type=Application"
 grep -q '^Name=.' "$entry" || fail "the desktop entry has no Name"
-command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
-[ -e "$prefix/bin/$command" ] || fail "the desktop entry runs '$command', which bin/ does not hold"
+# The installed command by its absolute path: ~/.local/bin is often not on the
+# session's PATH.
+command=$(sed -n 's/^Exec=//p' "$entry")
+[ "$command" = "$prefix/bin/brontavi" ] || fail "the desktop entry runs '$command', not $prefix/bin/brontavi"
+desktop-file-validate "$entry" >"$work/desktop.log" 2>&1 || true
+[ ! -s "$work/desktop.log" ] || fail "desktop-file-validate: $(cat "$work/desktop.log")"
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -n "$icon" ] || fail "the desktop entry names no icon"
 # Desktops and AppStream find the icon by the application's id.
-id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$prefix/share/metainfo/org.example.Brontavi.metainfo.xml")
+id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$prefix/share/metainfo/com.example.brontavi.metainfo.xml")
 [ "$icon" = "$id" ] || fail "the icon is '$icon', not the application's id '$id'"
 icons=$(cd "$prefix/share/icons/hicolor" && ls -d */apps/"$icon".* 2>/dev/null) ||
     fail "no icon '$icon' under share/icons/hicolor"
@@ -56,6 +60,19 @@ for file in $icons; do
     esac
 done
 echo "desktop entry runs '$command' with icon '$icon': $(echo $icons)"
+
+# A prefix with a blank and characters a shell would read: the path quoted,
+# escaped as the entry's rules say, and still valid.
+odd="$work/my \$HOME's %apps"
+cmake --install "$BUILD_DIR" --prefix "$odd" >"$work/install-odd.log" 2>&1 ||
+    fail "cmake --install into '$odd' failed: $(tail -5 "$work/install-odd.log")"
+odd_entry="$odd/share/applications/$(basename "$entry")"
+expected=$(printf '"%s"' "$odd/bin/brontavi" | sed 's/[$]/\\\\$/; s/%/%%/')
+[ "$(sed -n 's/^Exec=//p' "$odd_entry")" = "$expected" ] ||
+    fail "into '$odd' the entry runs $(sed -n 's/^Exec=//p' "$odd_entry"), not $expected"
+desktop-file-validate "$odd_entry" >"$work/desktop-odd.log" 2>&1 || true
+[ ! -s "$work/desktop-odd.log" ] || fail "desktop-file-validate: $(cat "$work/desktop-odd.log")"
+echo "into '$odd': Exec=$expected, valid"
 
 # The installed catalog gets a line of its own: Notepad must show this one.
 printf 'Installed copy %s.\r\n' "$RANDOM$RANDOM" >>"$program/catalog.txt"

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -309,6 +310,7 @@ private slots:
     void statusBarTellsWhereAndHow();
     void viewSwitchesAndZoom_data();
     void viewSwitchesAndZoom();
+    void savesAfterAnyEditsAsAFullComparisonWould();
 
 private:
     bool m_privateMounts = false;
@@ -2147,3 +2149,66 @@ void NotepadWindowTest::viewSwitchesAndZoom()
 
 QTEST_MAIN(NotepadWindowTest)
 #include "NotepadWindowTest.moc"
+
+// A save reads only the lines edits have touched since the last open or
+// save. After any mix of edits (typed, deleted, joined, split by Shift+Enter,
+// undone, redone) the bytes saved are those of a save that compares every
+// line, and stay so over several saves.
+void NotepadWindowTest::savesAfterAnyEditsAsAFullComparisonWould()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    const QString reference = dir.filePath(QStringLiteral("reference.txt"));
+    QRandomGenerator random(20270101);
+    const QByteArray lineTexts[] = {"alpha", "beta", "", "caf\xe9", "same", "same", "x y z"};
+    const QString typed[] = {QStringLiteral("new"), QStringLiteral("\n"), QStringLiteral("same"),
+                             QString(QChar::LineSeparator), QStringLiteral("a\nb")};
+    for (int round = 0; round < 40; ++round) {
+        QByteArray original;
+        const int lines = random.bounded(1, 30);
+        for (int line = 0; line < lines; ++line)
+            original += lineTexts[random.bounded(7)] + (random.bounded(3) ? "\r\n" : "\n");
+        QVERIFY(PutFile(path, original));
+        QVERIFY(PutFile(reference, original));
+        ScriptedPrompts prompts;
+        NotepadWindow window(prompts);
+        window.openStartupFile(QFile::encodeName(path));
+        TextFile full(QFile::encodeName(reference));
+        QVERIFY(full.read());
+        QTextDocument* document = editorOf(window)->document();
+        for (int save = 0; save < 3; ++save) {
+            for (int edit = random.bounded(1, 6); edit > 0; --edit) {
+                QTextCursor cursor(document);
+                cursor.setPosition(random.bounded(document->characterCount()));
+                switch (random.bounded(4)) {
+                case 0:
+                    cursor.insertText(typed[random.bounded(5)]);
+                    break;
+                case 1:
+                    cursor.setPosition(std::min(cursor.position() + random.bounded(12),
+                                                document->characterCount() - 1),
+                                       QTextCursor::KeepAnchor);
+                    cursor.removeSelectedText();
+                    break;
+                case 2:
+                    document->undo();
+                    break;
+                case 3:
+                    document->redo();
+                    break;
+                }
+            }
+            QVERIFY(chooseFromMenu(window, saveItem));
+            QString text = document->toRawText();
+            text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+            QVERIFY(full.write(text));
+            QVERIFY2(FileBytes(path) == FileBytes(reference),
+                     qPrintable(QStringLiteral("round %1, save %2: %3 against %4")
+                                    .arg(round)
+                                    .arg(save)
+                                    .arg(QString::fromLatin1(FileBytes(path).toHex()),
+                                         QString::fromLatin1(FileBytes(reference).toHex()))));
+        }
+        QCOMPARE(prompts.errors, QStringList());
+    }
+}

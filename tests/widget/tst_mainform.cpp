@@ -420,28 +420,6 @@ private slots:
                  title);
     }
 
-    void showStateFromArguments_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("state");
-        QTest::newRow("none") << QStringList{"brontavi"} << int(platform::ShowState::Normal);
-        QTest::newRow("minimized")
-            << QStringList{"brontavi", "--minimized"} << int(platform::ShowState::Minimized);
-        QTest::newRow("maximized")
-            << QStringList{"brontavi", "--maximized"} << int(platform::ShowState::Maximized);
-        QTest::newRow("others ignored")
-            << QStringList{"brontavi", "x", "--minimizedx"} << int(platform::ShowState::Normal);
-        QTest::newRow("program name ignored")
-            << QStringList{"--maximized"} << int(platform::ShowState::Normal);
-    }
-
-    void showStateFromArguments()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(int, state);
-        QCOMPARE(int(platform::ShowStateFromArguments(arguments)), state);
-    }
-
     void startsInTheRequestedState_data()
     {
         QTest::addColumn<int>("state");
