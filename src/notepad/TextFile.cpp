@@ -18,19 +18,15 @@ namespace {
 
 const QByteArray utf8ByteOrderMark("\xEF\xBB\xBF");
 
-QString translate(const char* text)
-{
-    return QCoreApplication::translate("TextFile", text);
-}
-
 QString limitsText()
 {
     static_assert(TextFile::maximumSize == 50 * 1024 * 1024 &&
                       TextFile::maximumLineLength == 1024 * 1024 &&
                       TextFile::linesInAnySize == 100'000 && TextFile::bytesPerMoreLine == 80,
                   "the text names the limits");
-    return translate("Notepad opens files of up to 50 MB with up to 100 000 lines and one more "
-                     "line for every 80 bytes, none of them longer than 1 MB");
+    return QCoreApplication::translate(
+        "TextFile", "Notepad opens files of up to 50 MB with up to 100 000 lines and one more "
+                    "line for every 80 bytes, none of them longer than 1 MB");
 }
 
 // What the bytes 0x80 to 0x9F stand for in Windows-1252; the five it leaves
@@ -282,7 +278,8 @@ std::optional<QString> TextFile::read()
         return std::nullopt;
     }
     if (status.st_size > maximumSize) {
-        m_errorString = translate("%1; this one is larger.").arg(limitsText());
+        m_errorString =
+            QCoreApplication::translate("TextFile", "%1; this one is larger.").arg(limitsText());
         return std::nullopt;
     }
     // Non-blocking, in case a pipe took the file's place since the look above.
@@ -330,7 +327,8 @@ std::optional<QString> TextFile::read()
     }
     bytes.truncate(size);
     if (size > maximumSize) {
-        m_errorString = translate("%1; this one is larger.").arg(limitsText());
+        m_errorString =
+            QCoreApplication::translate("TextFile", "%1; this one is larger.").arg(limitsText());
         return std::nullopt;
     }
     // The last line counts whether or not it ends in a line feed.
@@ -343,11 +341,13 @@ std::optional<QString> TextFile::read()
         start = end + 1;
     }
     if (lines > maximumLinesFor(size)) {
-        m_errorString = translate("%1; this one has more lines.").arg(limitsText());
+        m_errorString = QCoreApplication::translate("TextFile", "%1; this one has more lines.")
+                            .arg(limitsText());
         return std::nullopt;
     }
     if (longest > maximumLineLength) {
-        m_errorString = translate("%1; this one has a longer line.").arg(limitsText());
+        m_errorString = QCoreApplication::translate("TextFile", "%1; this one has a longer line.")
+                            .arg(limitsText());
         return std::nullopt;
     }
     m_bytes = bytes;
@@ -540,8 +540,9 @@ std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encod
                                           line[c + 1].isLowSurrogate();
                         const QString character = line.sliced(c, pair ? 2 : 1);
                         m_unstorable = Unstorable{character, character.toUcs4().value(0), i + 1};
-                        m_errorString = translate("The character \u201C%1\u201D on line %2 "
-                                                  "cannot be stored in %3.")
+                        m_errorString = QCoreApplication::translate(
+                                            "TextFile", "The character \u201C%1\u201D on line %2 "
+                                                        "cannot be stored in %3.")
                                             .arg(character)
                                             .arg(i + 1)
                                             .arg(encodingName());

@@ -287,4 +287,55 @@ Möchten Sie stattdessen die ganze Datei als UTF-8 speichern? Wenn nicht, wird n
         <translation>Notepad - %1</translation>
     </message>
 </context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Es ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is a named pipe, not a file.</source>
+        <translation>Es ist eine benannte Pipe, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is a socket, not a file.</source>
+        <translation>Es ist ein Socket, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is a device, not a file.</source>
+        <translation>Es ist ein Gerät, keine Datei.</translation>
+    </message>
+    <message>
+        <source>
+The old text could not be put back: %1</source>
+        <translation>
+Der alte Text konnte nicht wiederhergestellt werden: %1</translation>
+    </message>
+    <message>
+        <source>Its folder could not be synced: %1
+Should the system stop before it writes its disks, the file may be found as it was before.</source>
+        <translation>Sein Ordner konnte nicht synchronisiert werden: %1
+Hält das System an, bevor es seine Datenträger schreibt, kann die Datei wieder wie vorher sein.</translation>
+    </message>
+    <message>
+        <source>Notepad opens files of up to 50 MB with up to 100 000 lines and one more line for every 80 bytes, none of them longer than 1 MB</source>
+        <translation>Notepad öffnet Dateien bis 50 MB mit bis zu 100 000 Zeilen und einer Zeile mehr je 80 Bytes, keine davon länger als 1 MB</translation>
+    </message>
+    <message>
+        <source>%1; this one is larger.</source>
+        <translation>%1; diese ist größer.</translation>
+    </message>
+    <message>
+        <source>%1; this one has more lines.</source>
+        <translation>%1; diese hat mehr Zeilen.</translation>
+    </message>
+    <message>
+        <source>%1; this one has a longer line.</source>
+        <translation>%1; diese hat eine längere Zeile.</translation>
+    </message>
+    <message>
+        <source>The character “%1” on line %2 cannot be stored in %3.</source>
+        <translation>Das Zeichen „%1“ in Zeile %2 kann nicht in %3 gespeichert werden.</translation>
+    </message>
+</context>
 </TS>

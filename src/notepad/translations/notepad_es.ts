@@ -287,4 +287,55 @@ Do you want to save the whole file as UTF-8 instead? If not, nothing is saved.</
         <translation>Notepad - %1</translation>
     </message>
 </context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Es una carpeta, no un archivo.</translation>
+    </message>
+    <message>
+        <source>It is a named pipe, not a file.</source>
+        <translation>Es una tubería con nombre, no un archivo.</translation>
+    </message>
+    <message>
+        <source>It is a socket, not a file.</source>
+        <translation>Es un socket, no un archivo.</translation>
+    </message>
+    <message>
+        <source>It is a device, not a file.</source>
+        <translation>Es un dispositivo, no un archivo.</translation>
+    </message>
+    <message>
+        <source>
+The old text could not be put back: %1</source>
+        <translation>
+No se pudo restaurar el texto anterior: %1</translation>
+    </message>
+    <message>
+        <source>Its folder could not be synced: %1
+Should the system stop before it writes its disks, the file may be found as it was before.</source>
+        <translation>No se pudo sincronizar su carpeta: %1
+Si el sistema se detiene antes de escribir en sus discos, el archivo puede quedar como estaba antes.</translation>
+    </message>
+    <message>
+        <source>Notepad opens files of up to 50 MB with up to 100 000 lines and one more line for every 80 bytes, none of them longer than 1 MB</source>
+        <translation>Notepad abre archivos de hasta 50 MB con hasta 100 000 líneas y una línea más por cada 80 bytes, ninguna de más de 1 MB</translation>
+    </message>
+    <message>
+        <source>%1; this one is larger.</source>
+        <translation>%1; este es mayor.</translation>
+    </message>
+    <message>
+        <source>%1; this one has more lines.</source>
+        <translation>%1; este tiene más líneas.</translation>
+    </message>
+    <message>
+        <source>%1; this one has a longer line.</source>
+        <translation>%1; este tiene una línea más larga.</translation>
+    </message>
+    <message>
+        <source>The character “%1” on line %2 cannot be stored in %3.</source>
+        <translation>El carácter «%1» de la línea %2 no se puede guardar en %3.</translation>
+    </message>
+</context>
 </TS>

@@ -287,4 +287,55 @@ Voulez-vous plutôt enregistrer tout le fichier en UTF-8 ? Sinon, rien n’est e
         <translation>Notepad - %1</translation>
     </message>
 </context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>C’est un dossier, pas un fichier.</translation>
+    </message>
+    <message>
+        <source>It is a named pipe, not a file.</source>
+        <translation>C’est un tube nommé, pas un fichier.</translation>
+    </message>
+    <message>
+        <source>It is a socket, not a file.</source>
+        <translation>C’est un socket, pas un fichier.</translation>
+    </message>
+    <message>
+        <source>It is a device, not a file.</source>
+        <translation>C’est un périphérique, pas un fichier.</translation>
+    </message>
+    <message>
+        <source>
+The old text could not be put back: %1</source>
+        <translation>
+L’ancien texte n’a pas pu être rétabli : %1</translation>
+    </message>
+    <message>
+        <source>Its folder could not be synced: %1
+Should the system stop before it writes its disks, the file may be found as it was before.</source>
+        <translation>Son dossier n’a pas pu être synchronisé : %1
+Si le système s’arrête avant d’écrire sur ses disques, le fichier peut se retrouver tel qu’il était avant.</translation>
+    </message>
+    <message>
+        <source>Notepad opens files of up to 50 MB with up to 100 000 lines and one more line for every 80 bytes, none of them longer than 1 MB</source>
+        <translation>Notepad ouvre les fichiers jusqu’à 50 Mo avec jusqu’à 100 000 lignes et une ligne de plus tous les 80 octets, aucune de plus de 1 Mo</translation>
+    </message>
+    <message>
+        <source>%1; this one is larger.</source>
+        <translation>%1 ; celui-ci est plus grand.</translation>
+    </message>
+    <message>
+        <source>%1; this one has more lines.</source>
+        <translation>%1 ; celui-ci a plus de lignes.</translation>
+    </message>
+    <message>
+        <source>%1; this one has a longer line.</source>
+        <translation>%1 ; celui-ci a une ligne plus longue.</translation>
+    </message>
+    <message>
+        <source>The character “%1” on line %2 cannot be stored in %3.</source>
+        <translation>Le caractère « %1 » de la ligne %2 ne peut pas être enregistré en %3.</translation>
+    </message>
+</context>
 </TS>
