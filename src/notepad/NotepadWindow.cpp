@@ -28,9 +28,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -80,36 +78,6 @@ bool isMissing(const QByteArray& path)
 {
     struct stat status;
     return ::stat(path.constData(), &status) != 0 && errno == ENOENT;
-}
-
-// The ending of the file's first line, which lines added after the last one
-// take: a carriage return and line feed, or a line feed alone. An unread file
-// or one without any line end is as a new document, whose lines end in a
-// line feed.
-bool endsLinesInCarriageReturnLineFeed(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char previous = 0;
-    char block[4096];
-    bool found = false;
-    for (qint64 seen = 0; !found && seen <= TextFile::maximumLineLength;) {
-        const ssize_t size = ::read(fd, block, sizeof block);
-        if (size <= 0)
-            break;
-        for (ssize_t i = 0; i < size; ++i) {
-            if (block[i] == '\n') {
-                found = previous == '\r';
-                seen = TextFile::maximumLineLength + 1;
-                break;
-            }
-            previous = block[i];
-        }
-        seen += size;
-    }
-    ::close(fd);
-    return found;
 }
 
 } // namespace
@@ -604,8 +572,6 @@ void NotepadWindow::setZoom(int pointSize)
 void NotepadWindow::showDocument(TextFile file, const QString& text)
 {
     m_file = std::move(file);
-    m_lineEnds =
-        endsLinesInCarriageReturnLineFeed(m_file.path()) ? tr("Windows (CR LF)") : tr("Unix (LF)");
     m_editor->setWordWrapMode(longestLine(text) > longestLineWrappedAtWords
                                   ? QTextOption::WrapAnywhere
                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -647,7 +613,17 @@ void NotepadWindow::updateStatus()
         tr("Ln %1, Col %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
     m_zoomLabel->setText(
         tr("%1%").arg(qRound(100.0 * m_editor->font().pointSize() / m_defaultPointSize)));
-    m_lineEndLabel->setText(m_lineEnds);
+    switch (m_file.firstLineEnd()) {
+    case TextFile::LineEnd::CrLf:
+        m_lineEndLabel->setText(tr("Windows (CR LF)"));
+        break;
+    case TextFile::LineEnd::Cr:
+        m_lineEndLabel->setText(tr("Macintosh (CR)"));
+        break;
+    case TextFile::LineEnd::Lf:
+        m_lineEndLabel->setText(tr("Unix (LF)"));
+        break;
+    }
     m_encodingLabel->setText(m_file.encodingName());
 }
 

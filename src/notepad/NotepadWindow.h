@@ -100,8 +100,6 @@ private:
     QLabel* m_encodingLabel = nullptr;
     int m_defaultPointSize = 0;
     TextFile m_file;
-    // How the file's first line ends, which lines added to it take.
-    QString m_lineEnds;
     // In the line that holds the text cursor, which edits keep up to date.
     QTextCursor m_shapedLine;
     DocumentChanges* m_changes = nullptr;

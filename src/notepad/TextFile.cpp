@@ -81,36 +81,70 @@ int singleByte(char16_t c, bool windows)
     return found == std::end(windows1252) ? -1 : 0x80 + int(found - std::begin(windows1252));
 }
 
-// A line of a file: its bytes, then the bytes that end it (CR LF, LF, or none
-// for the last line).
+// A line of a file: its bytes, then the bytes that end it (CR LF, LF, a
+// carriage return alone as old Mac files end their lines, or none for the
+// last line).
 struct Line {
     QByteArrayView content;
     QByteArrayView ending;
 };
 
+bool isLineEnd(char byte)
+{
+    return byte == '\n' || byte == '\r';
+}
+
+// Where the ending of the line that starts at start begins, or the end.
+qsizetype contentEnd(QByteArrayView bytes, qsizetype start)
+{
+    return std::find_if(bytes.begin() + start, bytes.end(), isLineEnd) - bytes.begin();
+}
+
+qsizetype endingSize(QByteArrayView bytes, qsizetype end)
+{
+    if (end >= bytes.size())
+        return 0;
+    return bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
+}
+
 // The line of bytes that starts at start.
 Line lineAt(QByteArrayView bytes, qsizetype start)
 {
-    const qsizetype newline = bytes.indexOf('\n', start);
-    if (newline < 0)
-        return {bytes.sliced(start), {}};
-    const qsizetype end = newline > start && bytes[newline - 1] == '\r' ? newline - 1 : newline;
-    return {bytes.sliced(start, end - start), bytes.sliced(end, newline + 1 - end)};
+    const qsizetype end = contentEnd(bytes, start);
+    return {bytes.sliced(start, end - start), bytes.sliced(end, endingSize(bytes, end))};
 }
 
 // Where the line after the one that starts at start begins; past the end
 // after the last line.
 qsizetype nextLineStart(QByteArrayView bytes, qsizetype start)
 {
-    const qsizetype newline = bytes.indexOf('\n', start);
-    return newline < 0 ? bytes.size() + 1 : newline + 1;
+    const qsizetype end = contentEnd(bytes, start);
+    const qsizetype ending = endingSize(bytes, end);
+    return ending == 0 ? bytes.size() + 1 : end + ending;
 }
 
 // Where the line before the one that starts at start (or past the end)
 // begins.
 qsizetype previousLineStart(QByteArrayView bytes, qsizetype start)
 {
-    return start < 2 ? 0 : bytes.lastIndexOf('\n', start - 2) + 1;
+    qsizetype end = std::min(start, bytes.size() + 1) - 1; // the previous line's ending
+    if (start > bytes.size())
+        end = bytes.size();
+    else if (end > 0 && bytes[end] == '\n' && bytes[end - 1] == '\r')
+        --end;
+    for (qsizetype i = end - 1; i >= 0; --i) {
+        if (isLineEnd(bytes[i]))
+            return i + 1;
+    }
+    return 0;
+}
+
+qsizetype lineCount(QByteArrayView bytes)
+{
+    qsizetype count = 1;
+    for (qsizetype start = 0; (start = nextLineStart(bytes, start)) <= bytes.size();)
+        ++count;
+    return count;
 }
 
 // The lines of a text at hand, split at '\n'.
@@ -331,14 +365,14 @@ std::optional<QString> TextFile::read()
             QCoreApplication::translate("TextFile", "%1; this one is larger.").arg(limitsText());
         return std::nullopt;
     }
-    // The last line counts whether or not it ends in a line feed.
+    // The last line counts whether or not it has an ending; a line's length
+    // is counted without its ending, whichever it is.
     qint64 lines = 0;
     qsizetype longest = 0;
     for (qsizetype start = 0; start < size; ++lines) {
-        const qsizetype newline = bytes.indexOf('\n', start);
-        const qsizetype end = newline < 0 ? size : newline;
+        const qsizetype end = contentEnd(bytes, start);
         longest = std::max(longest, end - start);
-        start = end + 1;
+        start = end + std::max<qsizetype>(endingSize(bytes, end), 1);
     }
     if (lines > maximumLinesFor(size)) {
         m_errorString = QCoreApplication::translate("TextFile", "%1; this one has more lines.")
@@ -366,6 +400,7 @@ bool TextFile::write(const TextLines& text, bool asUtf8, const std::function<boo
 {
     const Encoding encoding = asUtf8 ? Encoding::Utf8 : m_encoding;
     m_unstorable.reset();
+    m_windows1252Needed = false;
     m_warning.clear();
     const std::optional<QByteArray> bytes = encode(text, encoding);
     if (!bytes)
@@ -381,7 +416,8 @@ bool TextFile::write(const TextLines& text, bool asUtf8, const std::function<boo
     m_bytes = *bytes;
     m_stampHoldsBytes = true;
     m_holdsLastText = true;
-    m_encoding = encoding;
+    m_encoding =
+        encoding == Encoding::Latin1 && m_windows1252Needed ? Encoding::Windows1252 : encoding;
     return true;
 }
 
@@ -419,19 +455,15 @@ QString TextFile::decode(const QByteArray& bytes)
         }
         m_encoding = utf8 ? Encoding::Utf8 : c1 ? Encoding::Windows1252 : Encoding::Latin1;
     }
+    // Each line, however it ends, is one line of the text.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_loneCarriageReturns = text.contains(u'\r');
-    // A file that already holds the symbol could not tell it from a carriage
-    // return once edited, an edit could not keep a NUL byte, and the editor
-    // takes these characters for line or frame breaks and would not give them
-    // back.
-    m_readOnly = bytes.contains('\0') ||
-                 (m_loneCarriageReturns && text.contains(carriageReturnSymbol)) ||
-                 std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+    text.replace(u'\r', u'\n');
+    // An edit could not keep a NUL byte, and the editor takes these characters
+    // for line or frame breaks and would not give them back.
+    m_readOnly = bytes.contains('\0') || std::any_of(text.cbegin(), text.cend(), [](QChar c) {
                      return c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
                             c == QChar(0xFDD0) || c == QChar(0xFDD1);
                  });
-    text.replace(u'\r', carriageReturnSymbol);
     return text;
 }
 
@@ -445,14 +477,9 @@ std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encod
     const bool byteOrderMark = m_byteOrderMark && encoding == Encoding::Utf8;
     const QByteArrayView old =
         QByteArrayView(m_bytes).sliced(m_byteOrderMark ? utf8ByteOrderMark.size() : 0);
-    const qsizetype oldCount = qsizetype(std::count(old.begin(), old.end(), '\n')) + 1;
+    const qsizetype oldCount = lineCount(old);
     const qsizetype newCount = text.count();
-    const auto newText = [&](qsizetype line) {
-        QString lineText = text.line(line);
-        if (m_loneCarriageReturns)
-            lineText.replace(carriageReturnSymbol, u'\r');
-        return lineText;
-    };
+    const auto newText = [&](qsizetype line) { return text.line(line); };
 
     // Lines known to be left alone are taken as they are; comparing goes on
     // from there.
@@ -499,8 +526,7 @@ std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encod
 
     // What a line takes where the one it stands for had no ending: the first
     // line's ending.
-    const QByteArrayView firstEnding =
-        old.contains('\n') ? lineAt(old, 0).ending : QByteArrayView("\n");
+    const QByteArrayView firstEnding = oldCount > 1 ? lineAt(old, 0).ending : QByteArrayView("\n");
 
     QByteArray bytes;
     bytes.reserve(m_bytes.size() + 16);
@@ -533,8 +559,12 @@ std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encod
                 bytes += line.toUtf8();
             } else {
                 for (qsizetype c = 0; c < line.size(); ++c) {
-                    const int byte =
-                        singleByte(line[c].unicode(), encoding == Encoding::Windows1252);
+                    // A Latin-1 file holds no byte from 0x80 to 0x9F, so it reads
+                    // the same as Windows-1252, which it becomes for such a
+                    // character.
+                    const int byte = singleByte(line[c].unicode(), true);
+                    if (isC1(char(byte)))
+                        m_windows1252Needed = true;
                     if (byte < 0) {
                         const bool pair = line[c].isHighSurrogate() && c + 1 < line.size() &&
                                           line[c + 1].isLowSurrogate();
@@ -578,6 +608,14 @@ std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encod
         bytes += ending.isEmpty() ? firstEnding : ending;
     }
     return bytes;
+}
+
+TextFile::LineEnd TextFile::firstLineEnd() const
+{
+    const QByteArrayView content =
+        QByteArrayView(m_bytes).sliced(m_byteOrderMark ? utf8ByteOrderMark.size() : 0);
+    const QByteArrayView ending = lineAt(content, 0).ending;
+    return ending == "\r\n" ? LineEnd::CrLf : ending == "\r" ? LineEnd::Cr : LineEnd::Lf;
 }
 
 QString TextFile::encodingName() const

@@ -40,10 +40,6 @@ public:
         return linesInAnySize + size / bytesPerMoreLine;
     }
 
-    // The editor would take a carriage return for a line end, so one that does
-    // not end a line is shown as this symbol and written back as it was.
-    static constexpr QChar carriageReturnSymbol = QChar(0x240D);
-
     // A document not yet on disk; it is created at path when first written. An
     // empty path means the document is untitled. A path is the file system's
     // own bytes, whatever their encoding; only its shown forms are text.
@@ -61,7 +57,8 @@ public:
     // another program has rewritten, replaced or made it since.
     bool changedOnDisk() const;
 
-    // The whole file as text with '\n' line ends, or nothing if it cannot or
+    // The whole file as text with '\n' line ends (a file's line ends CR LF, LF
+    // or a carriage return alone), or nothing if it cannot or
     // should not be read (errorString() says why). Only an ordinary file within
     // the limits is read, and nothing here waits on a pipe or a device.
     std::optional<QString> read();
@@ -102,6 +99,11 @@ public:
     const std::optional<Unstorable>& unstorable() const { return m_unstorable; }
     QString encodingName() const;
 
+    // How the file's first line ends, which a line added after a last line
+    // without an ending takes: LF for a new document or a file of one line.
+    enum class LineEnd { Lf, CrLf, Cr };
+    LineEnd firstLineEnd() const;
+
 private:
     enum class Encoding { Utf8, Latin1, Windows1252 };
 
@@ -119,7 +121,9 @@ private:
     bool m_holdsLastText = false;
     Encoding m_encoding = Encoding::Utf8;
     bool m_byteOrderMark = false;
-    bool m_loneCarriageReturns = false;
+    // The last encoding of a Latin-1 file wrote a character only Windows-1252
+    // holds.
+    bool m_windows1252Needed = false;
     bool m_readOnly = false;
     QString m_errorString;
     QString m_warning;

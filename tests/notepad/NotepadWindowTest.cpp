@@ -2051,9 +2051,9 @@ void NotepadWindowTest::statusBarTellsWhereAndHow_data()
     QTest::newRow("LF, Latin-1, Go To cancelled")
         << QByteArray("caf\xE9\nend\r\n") << 0
         << QStringLiteral("Ln 1, Col 1 | 100% | Unix (LF) | Latin-1");
-    QTest::newRow("CR LF after a lone CR, Windows-1252, went to the last line")
+    QTest::newRow("a lone CR, then CR LF, Windows-1252, went to line 2")
         << QByteArray("\x93one\rtwo\x94\r\nend") << 2
-        << QStringLiteral("Ln 2, Col 1 | 100% | Windows (CR LF) | Windows-1252");
+        << QStringLiteral("Ln 2, Col 1 | 100% | Macintosh (CR) | Windows-1252");
 }
 
 void NotepadWindowTest::statusBarTellsWhereAndHow()

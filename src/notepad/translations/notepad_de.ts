@@ -286,6 +286,10 @@ Möchten Sie stattdessen die ganze Datei als UTF-8 speichern? Wenn nicht, wird n
         <source>Notepad - %1</source>
         <translation>Notepad - %1</translation>
     </message>
+    <message>
+        <source>Macintosh (CR)</source>
+        <translation>Macintosh (CR)</translation>
+    </message>
 </context>
 <context>
     <name>TextFile</name>

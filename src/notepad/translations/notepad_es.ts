@@ -286,6 +286,10 @@ Do you want to save the whole file as UTF-8 instead? If not, nothing is saved.</
         <source>Notepad - %1</source>
         <translation>Notepad - %1</translation>
     </message>
+    <message>
+        <source>Macintosh (CR)</source>
+        <translation>Macintosh (CR)</translation>
+    </message>
 </context>
 <context>
     <name>TextFile</name>

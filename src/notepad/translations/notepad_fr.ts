@@ -286,6 +286,10 @@ Voulez-vous plutôt enregistrer tout le fichier en UTF-8 ? Sinon, rien n’est e
         <source>Notepad - %1</source>
         <translation>Notepad - %1</translation>
     </message>
+    <message>
+        <source>Macintosh (CR)</source>
+        <translation>Macintosh (CR)</translation>
+    </message>
 </context>
 <context>
     <name>TextFile</name>
