@@ -86,8 +86,10 @@ std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& byte
         if (const int refusal = fileio::WriteRefusal(target, old))
             return fail(refusal);
     }
-    const fileio::WriteResult written = fileio::WriteFile(target, exists ? &old : nullptr,
-                                                          fileio::Content(std::string_view(bytes)));
+    // Sized, not ended at the first NUL: a UTF-16 text holds many.
+    const fileio::WriteResult written = fileio::WriteFile(
+        target, exists ? &old : nullptr,
+        fileio::Content(std::string_view(bytes.constData(), size_t(bytes.size()))));
     if (written.foundMode != 0) {
         errorString = notAnOrdinaryFile(written.foundMode);
         return std::nullopt;

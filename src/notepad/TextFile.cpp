@@ -17,6 +17,8 @@
 namespace {
 
 const QByteArray utf8ByteOrderMark("\xEF\xBB\xBF");
+const QByteArray utf16LeByteOrderMark("\xFF\xFE");
+const QByteArray utf16BeByteOrderMark("\xFE\xFF");
 
 QString limitsText()
 {
@@ -402,18 +404,36 @@ bool TextFile::write(const TextLines& text, bool asUtf8, const std::function<boo
     m_unstorable.reset();
     m_windows1252Needed = false;
     m_warning.clear();
-    const std::optional<QByteArray> bytes = encode(text, encoding);
-    if (!bytes)
+    const std::optional<QByteArray> encoded = encode(text, encoding);
+    if (!encoded)
         return false;
+    const bool utf16 = encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+    // A UTF-16 file's lines are encoded as UTF-8, which holds every UTF-16
+    // text as it is, and only the whole turned into UTF-16.
+    QByteArray bytes = *encoded;
+    if (utf16) {
+        const QString whole = *fromUtf8(*encoded);
+        const bool little = encoding == Encoding::Utf16Le;
+        bytes = little ? utf16LeByteOrderMark : utf16BeByteOrderMark;
+        bytes.reserve(2 * whole.size() + 2);
+        for (const QChar c : whole) {
+            const char16_t unit = c.unicode();
+            const char low = char(unit & 0xFF);
+            const char high = char(unit >> 8);
+            bytes += little ? low : high;
+            bytes += little ? high : low;
+        }
+    }
     if (mayOverwrite && changedOnDisk() && !mayOverwrite()) {
         m_errorString.clear();
         return false;
     }
-    const std::optional<FileStamp> saved = saveFile(m_path, *bytes, m_errorString, m_warning);
+    const std::optional<FileStamp> saved = saveFile(m_path, bytes, m_errorString, m_warning);
     if (!saved)
         return false;
     m_stamp = saved;
-    m_bytes = *bytes;
+    m_bytes = bytes;
+    m_utf16Lines = utf16 ? *encoded : QByteArray();
     m_stampHoldsBytes = true;
     m_holdsLastText = true;
     m_encoding =
@@ -427,6 +447,22 @@ bool TextFile::write(const TextLines& text, bool asUtf8, const std::function<boo
 // holds a byte from 0x80 to 0x9F, else Latin-1.
 QString TextFile::decode(const QByteArray& bytes)
 {
+    m_utf16Lines.clear();
+    if (bytes.startsWith(utf16LeByteOrderMark) || bytes.startsWith(utf16BeByteOrderMark)) {
+        const bool little = bytes.startsWith(utf16LeByteOrderMark);
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless |
+                                 QStringDecoder::Flag::ConvertInitialBom);
+        QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
+        // A broken UTF-16 file (an odd size, a surrogate alone) is read byte
+        // by byte below; its NUL bytes make it read-only.
+        if (!utf16.hasError() && bytes.size() % 2 == 0) {
+            m_byteOrderMark = false;
+            m_encoding = little ? Encoding::Utf16Le : Encoding::Utf16Be;
+            m_utf16Lines = text.toUtf8();
+            return shownText(std::move(text));
+        }
+    }
     m_byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
     const QByteArrayView content =
         QByteArrayView(bytes).sliced(m_byteOrderMark ? utf8ByteOrderMark.size() : 0);
@@ -455,16 +491,30 @@ QString TextFile::decode(const QByteArray& bytes)
         }
         m_encoding = utf8 ? Encoding::Utf8 : c1 ? Encoding::Windows1252 : Encoding::Latin1;
     }
-    // Each line, however it ends, is one line of the text.
+    return shownText(std::move(text));
+}
+
+// Each line, however it ends, is one line of the text. An edit could not keep
+// a NUL, and the editor takes the other characters for line or frame breaks
+// and would not give them back.
+QString TextFile::shownText(QString text)
+{
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
-    // An edit could not keep a NUL byte, and the editor takes these characters
-    // for line or frame breaks and would not give them back.
-    m_readOnly = bytes.contains('\0') || std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-                     return c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
-                            c == QChar(0xFDD0) || c == QChar(0xFDD1);
-                 });
+    m_readOnly = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QChar::Null || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+               c == QChar(0xFDD0) || c == QChar(0xFDD1);
+    });
     return text;
+}
+
+// The file's lines with their endings as bytes: after the UTF-8 byte order
+// mark, or a UTF-16 file's lines in UTF-8.
+QByteArrayView TextFile::lineBytes() const
+{
+    if (m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be)
+        return m_utf16Lines;
+    return QByteArrayView(m_bytes).sliced(m_byteOrderMark ? utf8ByteOrderMark.size() : 0);
 }
 
 // The lines the user left alone keep their bytes (see matchChangedLines());
@@ -475,8 +525,7 @@ QString TextFile::decode(const QByteArray& bytes)
 std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encoding)
 {
     const bool byteOrderMark = m_byteOrderMark && encoding == Encoding::Utf8;
-    const QByteArrayView old =
-        QByteArrayView(m_bytes).sliced(m_byteOrderMark ? utf8ByteOrderMark.size() : 0);
+    const QByteArrayView old = lineBytes();
     const qsizetype oldCount = lineCount(old);
     const qsizetype newCount = text.count();
     const auto newText = [&](qsizetype line) { return text.line(line); };
@@ -555,7 +604,7 @@ std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encod
             bytes += keptLine.content;
         } else {
             const QString line = newText(i);
-            if (encoding == Encoding::Utf8) {
+            if (encoding != Encoding::Latin1 && encoding != Encoding::Windows1252) {
                 bytes += line.toUtf8();
             } else {
                 for (qsizetype c = 0; c < line.size(); ++c) {
@@ -612,9 +661,7 @@ std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encod
 
 TextFile::LineEnd TextFile::firstLineEnd() const
 {
-    const QByteArrayView content =
-        QByteArrayView(m_bytes).sliced(m_byteOrderMark ? utf8ByteOrderMark.size() : 0);
-    const QByteArrayView ending = lineAt(content, 0).ending;
+    const QByteArrayView ending = lineAt(lineBytes(), 0).ending;
     return ending == "\r\n" ? LineEnd::CrLf : ending == "\r" ? LineEnd::Cr : LineEnd::Lf;
 }
 
@@ -625,6 +672,10 @@ QString TextFile::encodingName() const
         return QStringLiteral("Latin-1");
     case Encoding::Windows1252:
         return QStringLiteral("Windows-1252");
+    case Encoding::Utf16Le:
+        return QStringLiteral("UTF-16 LE");
+    case Encoding::Utf16Be:
+        return QStringLiteral("UTF-16 BE");
     case Encoding::Utf8:
         break;
     }

@@ -105,9 +105,11 @@ public:
     LineEnd firstLineEnd() const;
 
 private:
-    enum class Encoding { Utf8, Latin1, Windows1252 };
+    enum class Encoding { Utf8, Latin1, Windows1252, Utf16Le, Utf16Be };
 
     QString decode(const QByteArray& bytes);
+    QString shownText(QString text);
+    QByteArrayView lineBytes() const;
     std::optional<QByteArray> encode(const TextLines& text, Encoding encoding);
     void fail(int error);
 
@@ -115,6 +117,9 @@ private:
     // The file as last read or written here; nothing when no file was there.
     std::optional<FileStamp> m_stamp;
     QByteArray m_bytes;
+    // A UTF-16 file's text in UTF-8, its line ends as they are, so that its
+    // lines are compared and kept as those of any other file.
+    QByteArray m_utf16Lines;
     // True when m_bytes are what the file held at m_stamp; a path set anew
     // names a file whose bytes were never read here.
     bool m_stampHoldsBytes = false;

@@ -173,7 +173,26 @@ void TextFileTest::keepsFilesFromTheWild_data()
     const QByteArray line = QByteArray(79, 'x');
     const QByteArray manyLines = ("a" + line + "\r").repeated(14'000);
     const QByteArray longLine = QByteArray(TextFile::maximumLineLength, 'x');
+    // The text in UTF-16, with its byte order mark first.
+    const auto utf16 = [](const QString& text, bool little) {
+        QByteArray bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            bytes += little ? low : high;
+            bytes += little ? high : low;
+        }
+        return bytes;
+    };
     const Kind kinds[] = {
+        {"UTF-16 LE, CR LF", utf16(QStringLiteral("Grüße\r\nzwei\r\n"), true), "Grüße\nzwei\n",
+         "Grüße\nzwei!\n", utf16(QStringLiteral("Grüße\r\nzwei!\r\n"), true), "UTF-16 LE"},
+        {"UTF-16 BE, LF, a character beyond 16 bits",
+         utf16(QStringLiteral("a\n\U0001D11E\n"), false), "a\n\U0001D11E\n", "a!\n\U0001D11E\n",
+         utf16(QStringLiteral("a!\n\U0001D11E\n"), false), "UTF-16 BE"},
+        {"UTF-16 LE, a second byte order mark", utf16(QStringLiteral("\uFEFFx\ny"), true),
+         QStringLiteral("\uFEFFx\ny"), QStringLiteral("\uFEFFx\ny!"),
+         utf16(QStringLiteral("\uFEFFx\ny!"), true), "UTF-16 LE"},
         {"old Mac file", "one\rtwo\rthree\r", "one\ntwo\nthree\n", "one\ntwo\nthree!\n",
          "one\rtwo\rthree!\r", "UTF-8"},
         {"mixed line ends", "a\r\nb\nc\rd", "a\nb\nc\nd", "a\nb\nc\nd!\ne", "a\r\nb\nc\rd!\r\ne",
