@@ -129,10 +129,9 @@ qsizetype nextLineStart(QByteArrayView bytes, qsizetype start)
 // begins.
 qsizetype previousLineStart(QByteArrayView bytes, qsizetype start)
 {
-    qsizetype end = std::min(start, bytes.size() + 1) - 1; // the previous line's ending
-    if (start > bytes.size())
-        end = bytes.size();
-    else if (end > 0 && bytes[end] == '\n' && bytes[end - 1] == '\r')
+    // Where the previous line's ending starts; the last line has none.
+    qsizetype end = start > bytes.size() ? bytes.size() : start - 1;
+    if (end > 0 && end < bytes.size() && bytes[end] == '\n' && bytes[end - 1] == '\r')
         --end;
     for (qsizetype i = end - 1; i >= 0; --i) {
         if (isLineEnd(bytes[i]))
