@@ -6,11 +6,17 @@
 // while it sits focused for ten seconds; then saves files of 50 MB, of the
 // most lines and of the longest lines the limits accept, one character typed
 // at the start, with the time of the save and the peak memory over the open
-// and the save, also after a change of the window's width.
+// and the save, also after a change of the window's width; last, in a file of
+// 50 MB, the time of Find of a word on the last line but one and of Replace
+// All of a word on 100 000 lines.
 //   bench_notepad              the tables
 //   bench_notepad --files DIR  writes the files into DIR and names them
 //   bench_notepad --saved-files DIR
 //                              the same for the files that are saved
+//   bench_notepad --search-file FILE
+//                              writes the file of the search into FILE
+//   bench_notepad --search FILE
+//                              one search: "find-milliseconds replace-milliseconds"
 //   bench_notepad FILE         one measurement: "milliseconds kilobytes percent"
 //   bench_notepad --save FILE [--width]
 //                              one save: "milliseconds kilobytes"
@@ -20,11 +26,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -45,8 +54,11 @@ public:
         return UnsavedChanges::Discard;
     }
     void showError(const QString& message) override { error = message; }
+    void showInformation(const QString& message) override { error = message; }
     QString chooseFileToOpen(const QString&) override { return {}; }
     QString chooseFileToSave(const QString&) override { return {}; }
+    bool choosePrinter(QPrinter&) override { return false; }
+    int chooseLine(int, int) override { return 0; }
 
     QString error;
 };
@@ -97,6 +109,34 @@ QByteArray bytesOf(const Shape& shape)
                                 .first(shape.lineLength) +
                             '\n';
     return line.repeated(shape.size / line.size());
+}
+
+// 50 MB of 80-character lines; every sixth of the first 600 000 holds
+// "thunder", the last line but one "lightning", no other line either word.
+constexpr qsizetype thunderLines = 100'000;
+QByteArray searchFileBytes()
+{
+    const QByteArray plain = bytesOf(shapes[3]);
+    const qsizetype lineSize = plain.indexOf('\n') + 1;
+    const qsizetype lines = plain.size() / lineSize;
+    const QByteArray thunder =
+        QByteArray("The quick brown thunder jumps over the lazy dog, 0123456789. ")
+            .leftJustified(80, '-');
+    const QByteArray lightning =
+        QByteArray("The quick brown lightning jumps over the lazy dog, 0123456789. ")
+            .leftJustified(80, '-');
+    QByteArray bytes = plain;
+    for (qsizetype line = 0; line < 6 * thunderLines; line += 6)
+        bytes.replace(line * lineSize, 80, thunder);
+    bytes.replace((lines - 2) * lineSize, 80, lightning);
+    return bytes;
+}
+
+bool writeSearchFile(const QString& path)
+{
+    QFile file(path);
+    const QByteArray bytes = searchFileBytes();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 template <typename Shapes> bool writeFiles(const QString& folder, const Shapes& written)
@@ -198,6 +238,51 @@ int measureSave(const QString& path, bool widthChange)
     return 0;
 }
 
+// Find of "lightning" from the start, then Replace All of "thunder" by
+// "rain", through the Replace box as a user fills it in.
+int measureSearch(const QString& path)
+{
+    SilentPrompts prompts;
+    NotepadWindow window(prompts);
+    window.show();
+    QApplication::processEvents();
+    window.openStartupFile(QFile::encodeName(path));
+    QApplication::processEvents();
+    auto* editor = window.findChild<QPlainTextEdit*>();
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_H))
+            action->trigger();
+    }
+    auto* box = window.findChild<QDialog*>();
+    const auto button = [box](const char* name) {
+        return box->findChild<QPushButton*>(QString::fromLatin1(name));
+    };
+    box->findChild<QLineEdit*>(QStringLiteral("sought"))->setText(QStringLiteral("lightning"));
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    button("findNext")->click();
+    QApplication::processEvents();
+    const qint64 found = timer.elapsed();
+    if (editor->textCursor().selectedText() != QStringLiteral("lightning")) {
+        std::fprintf(stderr, "not found: %s\n", qPrintable(prompts.error));
+        return 1;
+    }
+    box->findChild<QLineEdit*>(QStringLiteral("sought"))->setText(QStringLiteral("thunder"));
+    box->findChild<QLineEdit*>(QStringLiteral("replacement"))->setText(QStringLiteral("rain"));
+    QApplication::processEvents();
+    timer.restart();
+    button("replaceAll")->click();
+    QApplication::processEvents();
+    const qint64 replaced = timer.elapsed();
+    if (!editor->document()->isModified()) {
+        std::fprintf(stderr, "nothing replaced: %s\n", qPrintable(prompts.error));
+        return 1;
+    }
+    std::printf("%lld %lld\n", static_cast<long long>(found), static_cast<long long>(replaced));
+    return 0;
+}
+
 // Runs this program on the arguments and reads the numbers it prints.
 QList<double> measureInProcess(const QStringList& arguments)
 {
@@ -229,6 +314,10 @@ int main(int argc, char** argv)
         return writeFiles(arguments[2], shapes) ? 0 : 1;
     if (arguments.size() > 2 && arguments[1] == QStringLiteral("--saved-files"))
         return writeFiles(arguments[2], savedShapes) ? 0 : 1;
+    if (arguments.size() > 2 && arguments[1] == QStringLiteral("--search-file"))
+        return writeSearchFile(arguments[2]) ? 0 : 1;
+    if (arguments.size() > 2 && arguments[1] == QStringLiteral("--search"))
+        return measureSearch(arguments[2]);
     if (arguments.size() > 2 && arguments[1] == QStringLiteral("--save"))
         return measureSave(arguments[2], arguments.contains(QStringLiteral("--width")));
     if (arguments.size() > 1)
@@ -280,5 +369,14 @@ int main(int argc, char** argv)
         std::printf("| %s | %.0f | %.1f | %.1f | %.1f |\n", shape.name, plain.value(0, -1),
                     plain.value(1, -1) / 1024, widened.value(1, -1) / 1024, 10 * megabytes + 100);
     }
+
+    const QString searched = dir.filePath(QStringLiteral("search.txt"));
+    if (!writeSearchFile(searched))
+        return 1;
+    const QList<double> search = measureInProcess({QStringLiteral("--search"), searched});
+    std::printf("\n| 80-character lines, 50 MB | ms |\n|---|---:|\n");
+    std::printf("| Find of a word on the last line but one | %.0f |\n", search.value(0, -1));
+    std::printf("| Replace All of a word on %lld lines | %.0f |\n",
+                static_cast<long long>(thunderLines), search.value(1, -1));
     return 0;
 }

@@ -17,9 +17,13 @@
 # (schedstat) over ten seconds with the window focused and the cursor
 # blinking. Save time: from Ctrl+S to the file on the disk holding the new
 # bytes whole; peak memory during the save: VmHWM counted from just before
-# Ctrl+S; and over the open and the save. Every figure is the median over the
-# rounds, a ratio is taken within each round. Nothing here fails on a figure; "–" is a step that could
-# not be measured.
+# Ctrl+S; and over the open and the save. Then, in Notepad and featherpad, in
+# a file of 50 MB: Find of a word on its last line but one, and Replace All of
+# a word on 100 000 lines, each typed into the editor's own box and timed from
+# the key that starts it (Enter; Alt+A in Notepad, F10 in featherpad) to the
+# end of its last busy 20 ms. Every figure is the median over the rounds, a
+# ratio is taken within each round. Nothing here fails on a figure; "–" is a
+# step that could not be measured.
 set -euo pipefail
 source "$(dirname "$0")/results.sh"
 
@@ -50,12 +54,14 @@ trap 'rm -rf "$work"' EXIT
 "$build/bench/bench_notepad" --files "$work" >"$work/files.tsv" 2>/dev/null
 mkdir "$work/saved"
 "$build/bench/bench_notepad" --saved-files "$work/saved" >"$work/saved.tsv" 2>/dev/null
+"$build/bench/bench_notepad" --search-file "$work/search-50MB.txt" 2>/dev/null
 
 # Measures one editor on one file; prints "seconds megabytes idle-percent".
 cat >"$work/measure.py" <<'EOF'
 import os, signal, subprocess, sys, time
 
-editor, path, idle = sys.argv[1], sys.argv[2], sys.argv[3] == "1"
+editor, path, mode = sys.argv[1], sys.argv[2], sys.argv[3]
+idle = mode == "1"
 home = os.path.join(os.environ["WORK"], "home-" + editor)
 os.makedirs(home, exist_ok=True)
 os.makedirs(home + "/runtime", mode=0o700, exist_ok=True)
@@ -89,29 +95,65 @@ def window(pid):
                          capture_output=True, text=True).stdout.split()
     return out[0] if out else None
 
+# Seconds from start to the end of the last busy 20 ms before a second with
+# none, the window mapped.
+def busy(start):
+    global mapped
+    last_busy = start
+    previous = cpu(pid) or 0
+    deadline = start + 120
+    while time.monotonic() < deadline:
+        time.sleep(0.02)
+        now = time.monotonic()
+        used = cpu(pid)
+        if used is None:
+            break
+        if used - previous > 4_000_000:
+            last_busy = now
+        previous = used
+        if mapped is None:
+            mapped = window(pid)
+            continue
+        if now - last_busy >= 1.0:
+            break
+    return max(last_busy - start, 0)
+
+def keys(*words):
+    subprocess.run(["xdotool", *words], capture_output=True)
+
 start = time.monotonic()
 process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, start_new_session=True)
 pid = process.pid
 mapped = None
-last_busy = start
-previous = cpu(pid) or 0
-deadline = start + 120
-while time.monotonic() < deadline:
-    time.sleep(0.02)
-    now = time.monotonic()
-    used = cpu(pid)
-    if used is None:
-        break
-    if used - previous > 4_000_000:
-        last_busy = now
-    previous = used
-    if mapped is None:
-        mapped = window(pid)
-        continue
-    if now - last_busy >= 1.0:
-        break
-opened = max(last_busy - start, 0)
+opened = busy(start)
+if mode == "search":
+    # Find, then Replace All: each box filled in and settled, then timed
+    # from the key that starts the step.
+    figures = ["–", "–"]
+    if mapped:
+        keys("windowactivate", "--sync", mapped)
+        keys("key", "--clearmodifiers", "ctrl+f")
+        keys("type", "--delay", "20", "lightning")
+        busy(time.monotonic())
+        t = time.monotonic()
+        keys("key", "--clearmodifiers", "Return")
+        figures[0] = f"{busy(t):.3f}"
+        keys("key", "--clearmodifiers", "Escape")
+        keys("key", "--clearmodifiers", "ctrl+h" if editor == "Notepad" else "ctrl+r")
+        time.sleep(0.5)
+        keys("key", "--clearmodifiers", "ctrl+a")
+        keys("type", "--delay", "20", "thunder")
+        keys("key", "--clearmodifiers", "Tab")
+        keys("type", "--delay", "20", "rain")
+        busy(time.monotonic())
+        t = time.monotonic()
+        keys("key", "--clearmodifiers", "alt+a" if editor == "Notepad" else "F10")
+        figures[1] = f"{busy(t):.3f}"
+    os.killpg(pid, signal.SIGKILL)
+    process.wait()
+    print(" ".join(figures))
+    sys.exit(0)
 figures = [f"{opened:.3f}", f"{peak(pid):.1f}" if mapped else "–", "–"]
 if mapped is None:
     figures[0] = "–"
@@ -329,7 +371,38 @@ save_table()
     done <"$work/saved.tsv"
 }
 
+searchers=(Notepad featherpad)
+declare -A find_s replace_s
+for round in $(seq "$rounds"); do
+    for e in "${searchers[@]}"; do
+        read -r f r < <(python3 "$work/measure.py" "$e" "$work/search-50MB.txt" search) || f="–" r="–"
+        find_s[$e,$round]=$f replace_s[$e,$round]=$r
+        log "search, round $round, $e: find ${f} s, replace all ${r} s"
+    done
+done
+
+search_table()
+{
+    echo "| 80-character lines, 50 MB | Notepad, s | featherpad, s | Notepad ÷ featherpad (paired) |"
+    echo "|---|---:|---:|---:|"
+    local step name
+    for step in find replace; do
+        local -n figures="${step}_s"
+        local values=() ratios=() e r
+        for e in "${searchers[@]}"; do
+            local v=()
+            for r in $(seq "$rounds"); do v+=("${figures[$e,$r]}"); done
+            values+=("$(median "${v[@]}")")
+        done
+        for r in $(seq "$rounds"); do ratios+=("$(ratio "${figures[Notepad,$r]}" "${figures[featherpad,$r]}")"); done
+        name="Find of a word on the last line but one"
+        [ "$step" = replace ] && name="Replace All of a word on 100 000 lines"
+        echo "| $name | ${values[0]} | ${values[1]} | $(median "${ratios[@]}") |"
+    done
+}
+
 table_text=$(table)
+table_text+=$'\n\n'$(search_table)
 echo "$table_text"
 save_text=$(save_table)
 echo "$save_text"

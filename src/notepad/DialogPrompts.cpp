@@ -2,19 +2,28 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace {
 
-const QString caption = QStringLiteral("Notepad");
-const QString fileFilters = QStringLiteral("Text files (*.txt);;All files (*)");
+QString caption()
+{
+    return DialogPrompts::tr("Notepad");
+}
+
+QString fileFilters()
+{
+    return DialogPrompts::tr("Text files (*.txt);;All files (*)");
+}
 
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     // Parented to the active window, so the box is centred on and modal to it.
-    QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    QMessageBox box(icon, caption(), text, buttons, QApplication::activeWindow());
     box.setDefaultButton(defaultButton);
     // Texts quote file names, which must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
@@ -64,14 +73,35 @@ void DialogPrompts::showError(const QString& message)
     ask(QMessageBox::Critical, message, QMessageBox::Ok);
 }
 
+void DialogPrompts::showInformation(const QString& message)
+{
+    ask(QMessageBox::Information, message, QMessageBox::Ok);
+}
+
 QString DialogPrompts::chooseFileToOpen(const QString& startPath)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Open"),
-                                        startPath, fileFilters);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), tr("Open"), startPath,
+                                        fileFilters());
 }
 
 QString DialogPrompts::chooseFileToSave(const QString& startPath)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Save As"),
-                                        startPath, fileFilters);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), tr("Save As"), startPath,
+                                        fileFilters());
+}
+
+bool DialogPrompts::choosePrinter(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(tr("Print"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int DialogPrompts::chooseLine(int currentLine, int lineCount)
+{
+    bool chosen = false;
+    const int line = QInputDialog::getInt(QApplication::activeWindow(), tr("Go To Line"),
+                                          tr("Line number (1 to %1):").arg(lineCount), currentLine,
+                                          1, lineCount, 1, &chosen);
+    return chosen ? line : 0;
 }

@@ -2,20 +2,27 @@
 
 #include "DocumentChanges.h"
 #include "DocumentLines.h"
+#include "DocumentSearch.h"
+#include "FindDialog.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QSessionManager>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -27,6 +34,8 @@
 namespace {
 
 constexpr QSize initialWindowSize(720, 540);
+constexpr int smallestPointSize = 4;
+constexpr int largestPointSize = 96;
 
 // Wrapping a line with no blank in it at word boundaries takes Qt a time that
 // grows with the square of its length, so a text with a longer line is
@@ -58,8 +67,11 @@ public:
         return UnsavedChanges::Cancel;
     }
     void showError(const QString&) override {}
+    void showInformation(const QString&) override {}
     QString chooseFileToOpen(const QString&) override { return {}; }
     QString chooseFileToSave(const QString&) override { return {}; }
+    bool choosePrinter(QPrinter&) override { return false; }
+    int chooseLine(int, int) override { return 0; }
 };
 
 bool isMissing(const QByteArray& path)
@@ -75,12 +87,17 @@ NotepadWindow::NotepadWindow(UserPrompts& prompts, QWidget* parent)
 {
     createEditor();
     createFileMenu();
-    updateTitle();
+    createEditMenu();
+    createSearchMenu();
+    createViewMenu();
+    createStatusBar();
+    showDocument(TextFile(), QString());
     resize(initialWindowSize);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!settleForSessionEnd(manager.allowsInteraction()))
             manager.cancel();
     });
+    // Sees the application's Quit and the drops on the text.
     qApp->installEventFilter(this);
 }
 
@@ -111,6 +128,19 @@ bool NotepadWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == qApp && event->type() == QEvent::Quit && isVisible())
         m_sessionEnding = true;
+    // A file dropped on the text is opened; dropped text is inserted as usual.
+    if (watched == m_editor->viewport() &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+         event->type() == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QList<QUrl> urls = drop->mimeData()->urls();
+        if (!urls.isEmpty() && urls.first().isLocalFile()) {
+            drop->acceptProposedAction();
+            if (event->type() == QEvent::Drop)
+                openDropped(urls.first().toLocalFile());
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -207,34 +237,140 @@ void NotepadWindow::createEditor()
 {
     m_editor = new QPlainTextEdit(this);
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_defaultPointSize = m_editor->font().pointSize();
     // A scroll bar that came with a long text would narrow the editor, and a
     // new width lays out every line again, at some 330 bytes a line.
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCentralWidget(m_editor);
-    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this,
-            &NotepadWindow::keepCursorLineShaped);
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        keepCursorLineShaped();
+        updateStatus();
+    });
     connect(m_editor, &QPlainTextEdit::textChanged, this,
             [this] { m_discardedForSession = false; });
     m_changes = new DocumentChanges(*m_editor->document(), this);
 }
 
+namespace {
+
+QAction* addMenuAction(QMenu* menu, const QString& text, const QList<QKeySequence>& shortcuts)
+{
+    QAction* action = menu->addAction(text);
+    action->setShortcuts(shortcuts);
+    return action;
+}
+
+} // namespace
+
 void NotepadWindow::createFileMenu()
 {
-    QMenu* fileMenu = menuBar()->addMenu(tr("&File"));
-    const auto addFileAction = [this, fileMenu](const QString& text, const QKeySequence& shortcut,
-                                                auto slot) {
-        QAction* action = fileMenu->addAction(text);
-        action->setShortcut(shortcut);
+    QMenu* menu = menuBar()->addMenu(tr("&File"));
+    const auto add = [this, menu](const QString& text, const QKeySequence& shortcut, auto slot) {
+        QAction* action = addMenuAction(menu, text, {shortcut});
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    addFileAction(tr("&Open..."), QKeySequence::Open, &NotepadWindow::open);
-    m_saveAction = addFileAction(tr("&Save"), QKeySequence::Save, &NotepadWindow::save);
+    add(tr("&New"), QKeySequence::New, &NotepadWindow::newDocument);
+    add(tr("&Open..."), QKeySequence::Open, &NotepadWindow::open);
+    m_saveAction = add(tr("&Save"), QKeySequence::Save, &NotepadWindow::save);
     // Not every desktop's key theme has one for Save As; this is the usual one.
-    m_saveAsAction = addFileAction(
-        tr("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &NotepadWindow::saveAs);
-    fileMenu->addSeparator();
-    addFileAction(tr("E&xit"), QKeySequence::Quit, &NotepadWindow::close);
+    m_saveAsAction = add(tr("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                         &NotepadWindow::saveAs);
+    menu->addSeparator();
+    add(tr("&Print..."), QKeySequence::Print, &NotepadWindow::print);
+    menu->addSeparator();
+    add(tr("E&xit"), QKeySequence::Quit, &NotepadWindow::close);
+}
+
+void NotepadWindow::createEditMenu()
+{
+    QMenu* menu = menuBar()->addMenu(tr("&Edit"));
+    const auto add = [this, menu](const QString& text, const QKeySequence& shortcut, auto slot) {
+        QAction* action = addMenuAction(menu, text, {shortcut});
+        connect(action, &QAction::triggered, m_editor, slot);
+        return action;
+    };
+    m_undoAction = add(tr("&Undo"), QKeySequence::Undo, &QPlainTextEdit::undo);
+    m_redoAction = add(tr("&Redo"), QKeySequence::Redo, &QPlainTextEdit::redo);
+    menu->addSeparator();
+    m_cutAction = add(tr("Cu&t"), QKeySequence::Cut, &QPlainTextEdit::cut);
+    m_copyAction = add(tr("&Copy"), QKeySequence::Copy, &QPlainTextEdit::copy);
+    m_pasteAction = add(tr("&Paste"), QKeySequence::Paste, &QPlainTextEdit::paste);
+    m_deleteAction = add(tr("De&lete"), QKeySequence::Delete,
+                         [this] { m_editor->textCursor().removeSelectedText(); });
+    menu->addSeparator();
+    add(tr("Select &All"), QKeySequence::SelectAll, &QPlainTextEdit::selectAll);
+    m_timeDateAction =
+        add(tr("Time/&Date"), QKeySequence(Qt::Key_F5), [this] { insertTimeDate(); });
+
+    connect(m_editor, &QPlainTextEdit::undoAvailable, m_undoAction, &QAction::setEnabled);
+    connect(m_editor, &QPlainTextEdit::redoAvailable, m_redoAction, &QAction::setEnabled);
+    connect(m_editor, &QPlainTextEdit::copyAvailable, this, &NotepadWindow::updateEditActions);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &NotepadWindow::updateEditActions);
+}
+
+void NotepadWindow::createSearchMenu()
+{
+    QMenu* menu = menuBar()->addMenu(tr("&Search"));
+    const auto add = [this, menu](const QString& text, const QKeySequence& shortcut, auto slot) {
+        QAction* action = addMenuAction(menu, text, {shortcut});
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add(tr("&Find..."), QKeySequence::Find, [this] { showFind(false); });
+    add(tr("Find &Next"), QKeySequence(Qt::Key_F3), [this] { find(false); });
+    add(tr("Find &Previous"), QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { find(true); });
+    m_replaceAction =
+        add(tr("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H), [this] { showFind(true); });
+    menu->addSeparator();
+    add(tr("&Go To..."), QKeySequence(Qt::CTRL | Qt::Key_G), &NotepadWindow::goToLine);
+
+    m_findDialog = new FindDialog(this);
+    connect(m_findDialog, &FindDialog::findNext, this, [this] { find(false); });
+    connect(m_findDialog, &FindDialog::findPrevious, this, [this] { find(true); });
+    connect(m_findDialog, &FindDialog::replace, this, &NotepadWindow::replace);
+    connect(m_findDialog, &FindDialog::replaceAll, this, &NotepadWindow::replaceAll);
+}
+
+void NotepadWindow::createViewMenu()
+{
+    QMenu* menu = menuBar()->addMenu(tr("&View"));
+    QAction* wrap = menu->addAction(tr("&Word Wrap"));
+    wrap->setCheckable(true);
+    wrap->setChecked(true);
+    connect(wrap, &QAction::toggled, this, [this](bool on) {
+        m_editor->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    });
+    QAction* status = menu->addAction(tr("&Status Bar"));
+    status->setCheckable(true);
+    status->setChecked(true);
+    connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    menu->addSeparator();
+    // Ctrl+= is Ctrl+plus without Shift on most keyboards.
+    connect(addMenuAction(menu, tr("Zoom &In"),
+                          {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
+            &QAction::triggered, this, [this] { setZoom(m_editor->font().pointSize() + 1); });
+    connect(addMenuAction(menu, tr("Zoom &Out"), {QKeySequence::ZoomOut}), &QAction::triggered,
+            this, [this] { setZoom(m_editor->font().pointSize() - 1); });
+    connect(addMenuAction(menu, tr("&Restore Default Zoom"), {QKeySequence(Qt::CTRL | Qt::Key_0)}),
+            &QAction::triggered, this, [this] { setZoom(m_defaultPointSize); });
+}
+
+void NotepadWindow::createStatusBar()
+{
+    m_positionLabel = new QLabel(this);
+    m_zoomLabel = new QLabel(this);
+    m_lineEndLabel = new QLabel(this);
+    m_encodingLabel = new QLabel(this);
+    for (QLabel* label : {m_positionLabel, m_zoomLabel, m_lineEndLabel, m_encodingLabel})
+        statusBar()->addPermanentWidget(label);
+}
+
+void NotepadWindow::newDocument()
+{
+    if (settleUnsavedChanges())
+        showDocument(TextFile(), QString());
 }
 
 void NotepadWindow::open()
@@ -243,6 +379,12 @@ void NotepadWindow::open()
         return;
     const QString path = m_prompts->chooseFileToOpen(m_file.displayPath());
     if (!path.isEmpty())
+        load(QFile::encodeName(path));
+}
+
+void NotepadWindow::openDropped(const QString& path)
+{
+    if (settleUnsavedChanges())
         load(QFile::encodeName(path));
 }
 
@@ -315,6 +457,7 @@ bool NotepadWindow::writeTo(TextFile& file)
     m_editor->document()->setModified(false);
     m_changes->matchFile(text.paragraphsAreLines());
     forgetKeptText();
+    updateStatus();
     if (!file.warning().isEmpty())
         m_prompts->showError(tr("%1 is saved.\n%2").arg(file.displayPath(), file.warning()));
     return true;
@@ -333,6 +476,99 @@ bool NotepadWindow::settleUnsavedChanges()
     return answer == UserPrompts::UnsavedChanges::Discard;
 }
 
+void NotepadWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName());
+    if (!m_prompts->choosePrinter(printer))
+        return;
+    m_editor->print(&printer);
+    if (printer.printerState() == QPrinter::Error)
+        m_prompts->showError(tr("Cannot print %1.").arg(documentName()));
+}
+
+// As the user's regional settings write a short time and a short date.
+void NotepadWindow::insertTimeDate()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    m_editor->insertPlainText(locale.toString(now.time(), QLocale::ShortFormat) + u' ' +
+                              locale.toString(now.date(), QLocale::ShortFormat));
+}
+
+void NotepadWindow::showFind(bool replacing)
+{
+    const QString selected = m_editor->textCursor().selectedText();
+    const bool oneLine = !selected.contains(QChar::ParagraphSeparator);
+    m_findDialog->showFor(replacing && !m_editor->isReadOnly(), oneLine ? selected : QString());
+}
+
+// Selects the next (previous) occurrence of what the Find box holds, past
+// the end (start) of the text going on from its start (end).
+bool NotepadWindow::find(bool backward)
+{
+    const QString sought = m_findDialog->sought();
+    if (sought.isEmpty()) {
+        showFind(false);
+        return false;
+    }
+    const QTextCursor current = m_editor->textCursor();
+    const QTextCursor found = findInDocument(
+        *m_editor->document(), sought, backward ? current.selectionStart() : current.selectionEnd(),
+        m_findDialog->caseSensitivity(), backward);
+    if (found.isNull()) {
+        m_prompts->showInformation(tr("Cannot find \u201C%1\u201D.").arg(sought));
+        return false;
+    }
+    m_editor->setTextCursor(found);
+    return true;
+}
+
+// The selection is replaced when it is what is sought; then the next one is
+// found.
+void NotepadWindow::replace()
+{
+    if (m_editor->isReadOnly())
+        return;
+    QTextCursor cursor = m_editor->textCursor();
+    if (cursor.hasSelection() && QString::compare(cursor.selectedText(), m_findDialog->sought(),
+                                                  m_findDialog->caseSensitivity()) == 0)
+        cursor.insertText(m_findDialog->replacement());
+    find(false);
+}
+
+void NotepadWindow::replaceAll()
+{
+    if (m_editor->isReadOnly())
+        return;
+    const QString sought = m_findDialog->sought();
+    const qsizetype replaced =
+        replaceAllInDocument(*m_editor->document(), sought, m_findDialog->replacement(),
+                             m_findDialog->caseSensitivity());
+    if (replaced == 0)
+        m_prompts->showInformation(tr("Cannot find \u201C%1\u201D.").arg(sought));
+    else
+        statusBar()->showMessage(tr("%n replaced", nullptr, int(replaced)));
+}
+
+void NotepadWindow::goToLine()
+{
+    const int line = m_prompts->chooseLine(m_editor->textCursor().blockNumber() + 1,
+                                           m_editor->document()->blockCount());
+    if (line <= 0)
+        return;
+    m_editor->setTextCursor(QTextCursor(m_editor->document()->findBlockByNumber(line - 1)));
+    m_editor->centerCursor();
+}
+
+void NotepadWindow::setZoom(int pointSize)
+{
+    QFont font = m_editor->font();
+    font.setPointSize(std::clamp(pointSize, smallestPointSize, largestPointSize));
+    m_editor->setFont(font);
+    updateStatus();
+}
+
 void NotepadWindow::showDocument(TextFile file, const QString& text)
 {
     m_file = std::move(file);
@@ -349,7 +585,46 @@ void NotepadWindow::showDocument(TextFile file, const QString& text)
     m_editor->setReadOnly(readOnly);
     m_saveAction->setEnabled(!readOnly);
     m_saveAsAction->setEnabled(!readOnly);
+    m_timeDateAction->setEnabled(!readOnly);
+    m_replaceAction->setEnabled(!readOnly);
+    m_undoAction->setEnabled(false);
+    m_redoAction->setEnabled(false);
+    updateEditActions();
     updateTitle();
+    updateStatus();
+}
+
+// Cut, Copy and Delete need a selection, and Cut, Paste and Delete a text
+// that may be changed.
+void NotepadWindow::updateEditActions()
+{
+    const bool selected = m_editor->textCursor().hasSelection();
+    const bool editable = !m_editor->isReadOnly();
+    m_cutAction->setEnabled(selected && editable);
+    m_copyAction->setEnabled(selected);
+    m_deleteAction->setEnabled(selected && editable);
+    m_pasteAction->setEnabled(m_editor->canPaste());
+}
+
+void NotepadWindow::updateStatus()
+{
+    const QTextCursor cursor = m_editor->textCursor();
+    m_positionLabel->setText(
+        tr("Ln %1, Col %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
+    m_zoomLabel->setText(
+        tr("%1%").arg(qRound(100.0 * m_editor->font().pointSize() / m_defaultPointSize)));
+    switch (m_file.firstLineEnd()) {
+    case TextFile::LineEnd::CrLf:
+        m_lineEndLabel->setText(tr("Windows (CR LF)"));
+        break;
+    case TextFile::LineEnd::Cr:
+        m_lineEndLabel->setText(tr("Macintosh (CR)"));
+        break;
+    case TextFile::LineEnd::Lf:
+        m_lineEndLabel->setText(tr("Unix (LF)"));
+        break;
+    }
+    m_encodingLabel->setText(m_file.encodingName());
 }
 
 // The raw text keeps no-break spaces, which plain text would turn into blanks;

@@ -5,13 +5,16 @@
 #include <QMainWindow>
 #include <QTextCursor>
 
+class FindDialog;
 class DocumentChanges;
 class QAction;
+class QLabel;
 class QPlainTextEdit;
 class UserPrompts;
 
-// The editor window: one plain-text document and its File menu. Unsaved text
-// is never dropped without asking the user.
+// The editor window: one plain-text document with the menus every Notepad
+// has (File, Edit, Search, View) and a status bar. Unsaved text is never
+// dropped without asking the user.
 class NotepadWindow : public QMainWindow {
     Q_OBJECT
 
@@ -47,14 +50,30 @@ protected:
 private:
     void createEditor();
     void createFileMenu();
+    void createEditMenu();
+    void createSearchMenu();
+    void createViewMenu();
+    void createStatusBar();
 
+    void newDocument();
     void open();
+    void openDropped(const QString& path);
     void load(const QByteArray& path);
     bool save();
     bool saveAs();
     bool writeTo(TextFile& file);
     bool settleUnsavedChanges();
+    void print();
+    void insertTimeDate();
+    void showFind(bool replacing);
+    bool find(bool backward);
+    void replace();
+    void replaceAll();
+    void goToLine();
+    void setZoom(int pointSize);
     void showDocument(TextFile file, const QString& text);
+    void updateEditActions();
+    void updateStatus();
     QString editorText() const;
     QString documentName() const;
     void updateTitle();
@@ -64,8 +83,22 @@ private:
 
     UserPrompts* m_prompts;
     QPlainTextEdit* m_editor = nullptr;
+    FindDialog* m_findDialog = nullptr;
     QAction* m_saveAction = nullptr;
     QAction* m_saveAsAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QAction* m_cutAction = nullptr;
+    QAction* m_copyAction = nullptr;
+    QAction* m_pasteAction = nullptr;
+    QAction* m_deleteAction = nullptr;
+    QAction* m_timeDateAction = nullptr;
+    QAction* m_replaceAction = nullptr;
+    QLabel* m_positionLabel = nullptr;
+    QLabel* m_zoomLabel = nullptr;
+    QLabel* m_lineEndLabel = nullptr;
+    QLabel* m_encodingLabel = nullptr;
+    int m_defaultPointSize = 0;
     TextFile m_file;
     // In the line that holds the text cursor, which edits keep up to date.
     QTextCursor m_shapedLine;

@@ -10,15 +10,6 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-QString translate(const char* text)
-{
-    return QCoreApplication::translate("TextFile", text);
-}
-
-} // namespace
-
 FileStamp fileStampOf(const struct stat& status)
 {
     return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
@@ -64,12 +55,12 @@ bool holdsOtherBytes(const QByteArray& path, const QByteArray& bytes)
 QString notAnOrdinaryFile(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return translate("It is a folder, not a file.");
+        return QCoreApplication::translate("TextFile", "It is a folder, not a file.");
     if (S_ISFIFO(mode))
-        return translate("It is a named pipe, not a file.");
+        return QCoreApplication::translate("TextFile", "It is a named pipe, not a file.");
     if (S_ISSOCK(mode))
-        return translate("It is a socket, not a file.");
-    return translate("It is a device, not a file.");
+        return QCoreApplication::translate("TextFile", "It is a socket, not a file.");
+    return QCoreApplication::translate("TextFile", "It is a device, not a file.");
 }
 
 std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& bytes,
@@ -95,8 +86,10 @@ std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& byte
         if (const int refusal = fileio::WriteRefusal(target, old))
             return fail(refusal);
     }
-    const fileio::WriteResult written = fileio::WriteFile(target, exists ? &old : nullptr,
-                                                          fileio::Content(std::string_view(bytes)));
+    // Sized, not ended at the first NUL: a UTF-16 text holds many.
+    const fileio::WriteResult written = fileio::WriteFile(
+        target, exists ? &old : nullptr,
+        fileio::Content(std::string_view(bytes.constData(), size_t(bytes.size()))));
     if (written.foundMode != 0) {
         errorString = notAnOrdinaryFile(written.foundMode);
         return std::nullopt;
@@ -104,13 +97,16 @@ std::optional<FileStamp> saveFile(const QByteArray& path, const QByteArray& byte
     if (written.error != 0) {
         fail(written.error);
         if (written.restoreError != 0)
-            errorString += translate("\nThe old text could not be put back: %1")
-                               .arg(qt_error_string(written.restoreError));
+            errorString +=
+                QCoreApplication::translate("TextFile", "\nThe old text could not be put back: %1")
+                    .arg(qt_error_string(written.restoreError));
         return std::nullopt;
     }
     if (written.folderError != 0)
-        warning = translate("Its folder could not be synced: %1\nShould the system stop before it "
+        warning =
+            QCoreApplication::translate(
+                "TextFile", "Its folder could not be synced: %1\nShould the system stop before it "
                             "writes its disks, the file may be found as it was before.")
-                      .arg(qt_error_string(written.folderError));
+                .arg(qt_error_string(written.folderError));
     return fileStampOf(written.status);
 }

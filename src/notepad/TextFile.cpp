@@ -17,11 +17,8 @@
 namespace {
 
 const QByteArray utf8ByteOrderMark("\xEF\xBB\xBF");
-
-QString translate(const char* text)
-{
-    return QCoreApplication::translate("TextFile", text);
-}
+const QByteArray utf16LeByteOrderMark("\xFF\xFE");
+const QByteArray utf16BeByteOrderMark("\xFE\xFF");
 
 QString limitsText()
 {
@@ -29,8 +26,9 @@ QString limitsText()
                       TextFile::maximumLineLength == 1024 * 1024 &&
                       TextFile::linesInAnySize == 100'000 && TextFile::bytesPerMoreLine == 80,
                   "the text names the limits");
-    return translate("Notepad opens files of up to 50 MB with up to 100 000 lines and one more "
-                     "line for every 80 bytes, none of them longer than 1 MB");
+    return QCoreApplication::translate(
+        "TextFile", "Notepad opens files of up to 50 MB with up to 100 000 lines and one more "
+                    "line for every 80 bytes, none of them longer than 1 MB");
 }
 
 // What the bytes 0x80 to 0x9F stand for in Windows-1252; the five it leaves
@@ -85,36 +83,69 @@ int singleByte(char16_t c, bool windows)
     return found == std::end(windows1252) ? -1 : 0x80 + int(found - std::begin(windows1252));
 }
 
-// A line of a file: its bytes, then the bytes that end it (CR LF, LF, or none
-// for the last line).
+// A line of a file: its bytes, then the bytes that end it (CR LF, LF, a
+// carriage return alone as old Mac files end their lines, or none for the
+// last line).
 struct Line {
     QByteArrayView content;
     QByteArrayView ending;
 };
 
+bool isLineEnd(char byte)
+{
+    return byte == '\n' || byte == '\r';
+}
+
+// Where the ending of the line that starts at start begins, or the end.
+qsizetype contentEnd(QByteArrayView bytes, qsizetype start)
+{
+    return std::find_if(bytes.begin() + start, bytes.end(), isLineEnd) - bytes.begin();
+}
+
+qsizetype endingSize(QByteArrayView bytes, qsizetype end)
+{
+    if (end >= bytes.size())
+        return 0;
+    return bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
+}
+
 // The line of bytes that starts at start.
 Line lineAt(QByteArrayView bytes, qsizetype start)
 {
-    const qsizetype newline = bytes.indexOf('\n', start);
-    if (newline < 0)
-        return {bytes.sliced(start), {}};
-    const qsizetype end = newline > start && bytes[newline - 1] == '\r' ? newline - 1 : newline;
-    return {bytes.sliced(start, end - start), bytes.sliced(end, newline + 1 - end)};
+    const qsizetype end = contentEnd(bytes, start);
+    return {bytes.sliced(start, end - start), bytes.sliced(end, endingSize(bytes, end))};
 }
 
 // Where the line after the one that starts at start begins; past the end
 // after the last line.
 qsizetype nextLineStart(QByteArrayView bytes, qsizetype start)
 {
-    const qsizetype newline = bytes.indexOf('\n', start);
-    return newline < 0 ? bytes.size() + 1 : newline + 1;
+    const qsizetype end = contentEnd(bytes, start);
+    const qsizetype ending = endingSize(bytes, end);
+    return ending == 0 ? bytes.size() + 1 : end + ending;
 }
 
 // Where the line before the one that starts at start (or past the end)
 // begins.
 qsizetype previousLineStart(QByteArrayView bytes, qsizetype start)
 {
-    return start < 2 ? 0 : bytes.lastIndexOf('\n', start - 2) + 1;
+    // Where the previous line's ending starts; the last line has none.
+    qsizetype end = start > bytes.size() ? bytes.size() : start - 1;
+    if (end > 0 && end < bytes.size() && bytes[end] == '\n' && bytes[end - 1] == '\r')
+        --end;
+    for (qsizetype i = end - 1; i >= 0; --i) {
+        if (isLineEnd(bytes[i]))
+            return i + 1;
+    }
+    return 0;
+}
+
+qsizetype lineCount(QByteArrayView bytes)
+{
+    qsizetype count = 1;
+    for (qsizetype start = 0; (start = nextLineStart(bytes, start)) <= bytes.size();)
+        ++count;
+    return count;
 }
 
 // The lines of a text at hand, split at '\n'.
@@ -282,7 +313,8 @@ std::optional<QString> TextFile::read()
         return std::nullopt;
     }
     if (status.st_size > maximumSize) {
-        m_errorString = translate("%1; this one is larger.").arg(limitsText());
+        m_errorString =
+            QCoreApplication::translate("TextFile", "%1; this one is larger.").arg(limitsText());
         return std::nullopt;
     }
     // Non-blocking, in case a pipe took the file's place since the look above.
@@ -330,24 +362,27 @@ std::optional<QString> TextFile::read()
     }
     bytes.truncate(size);
     if (size > maximumSize) {
-        m_errorString = translate("%1; this one is larger.").arg(limitsText());
+        m_errorString =
+            QCoreApplication::translate("TextFile", "%1; this one is larger.").arg(limitsText());
         return std::nullopt;
     }
-    // The last line counts whether or not it ends in a line feed.
+    // The last line counts whether or not it has an ending; a line's length
+    // is counted without its ending, whichever it is.
     qint64 lines = 0;
     qsizetype longest = 0;
     for (qsizetype start = 0; start < size; ++lines) {
-        const qsizetype newline = bytes.indexOf('\n', start);
-        const qsizetype end = newline < 0 ? size : newline;
+        const qsizetype end = contentEnd(bytes, start);
         longest = std::max(longest, end - start);
-        start = end + 1;
+        start = end + std::max<qsizetype>(endingSize(bytes, end), 1);
     }
     if (lines > maximumLinesFor(size)) {
-        m_errorString = translate("%1; this one has more lines.").arg(limitsText());
+        m_errorString = QCoreApplication::translate("TextFile", "%1; this one has more lines.")
+                            .arg(limitsText());
         return std::nullopt;
     }
     if (longest > maximumLineLength) {
-        m_errorString = translate("%1; this one has a longer line.").arg(limitsText());
+        m_errorString = QCoreApplication::translate("TextFile", "%1; this one has a longer line.")
+                            .arg(limitsText());
         return std::nullopt;
     }
     m_bytes = bytes;
@@ -366,22 +401,42 @@ bool TextFile::write(const TextLines& text, bool asUtf8, const std::function<boo
 {
     const Encoding encoding = asUtf8 ? Encoding::Utf8 : m_encoding;
     m_unstorable.reset();
+    m_windows1252Needed = false;
     m_warning.clear();
-    const std::optional<QByteArray> bytes = encode(text, encoding);
-    if (!bytes)
+    const std::optional<QByteArray> encoded = encode(text, encoding);
+    if (!encoded)
         return false;
+    const bool utf16 = encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+    // A UTF-16 file's lines are encoded as UTF-8, which holds every UTF-16
+    // text as it is, and only the whole turned into UTF-16.
+    QByteArray bytes = *encoded;
+    if (utf16) {
+        const QString whole = *fromUtf8(*encoded);
+        const bool little = encoding == Encoding::Utf16Le;
+        bytes = little ? utf16LeByteOrderMark : utf16BeByteOrderMark;
+        bytes.reserve(2 * whole.size() + 2);
+        for (const QChar c : whole) {
+            const char16_t unit = c.unicode();
+            const char low = char(unit & 0xFF);
+            const char high = char(unit >> 8);
+            bytes += little ? low : high;
+            bytes += little ? high : low;
+        }
+    }
     if (mayOverwrite && changedOnDisk() && !mayOverwrite()) {
         m_errorString.clear();
         return false;
     }
-    const std::optional<FileStamp> saved = saveFile(m_path, *bytes, m_errorString, m_warning);
+    const std::optional<FileStamp> saved = saveFile(m_path, bytes, m_errorString, m_warning);
     if (!saved)
         return false;
     m_stamp = saved;
-    m_bytes = *bytes;
+    m_bytes = bytes;
+    m_utf16Lines = utf16 ? *encoded : QByteArray();
     m_stampHoldsBytes = true;
     m_holdsLastText = true;
-    m_encoding = encoding;
+    m_encoding =
+        encoding == Encoding::Latin1 && m_windows1252Needed ? Encoding::Windows1252 : encoding;
     return true;
 }
 
@@ -391,6 +446,22 @@ bool TextFile::write(const TextLines& text, bool asUtf8, const std::function<boo
 // holds a byte from 0x80 to 0x9F, else Latin-1.
 QString TextFile::decode(const QByteArray& bytes)
 {
+    m_utf16Lines.clear();
+    if (bytes.startsWith(utf16LeByteOrderMark) || bytes.startsWith(utf16BeByteOrderMark)) {
+        const bool little = bytes.startsWith(utf16LeByteOrderMark);
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless |
+                                 QStringDecoder::Flag::ConvertInitialBom);
+        QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
+        // A broken UTF-16 file (an odd size, a surrogate alone) is read byte
+        // by byte below; its NUL bytes make it read-only.
+        if (!utf16.hasError() && bytes.size() % 2 == 0) {
+            m_byteOrderMark = false;
+            m_encoding = little ? Encoding::Utf16Le : Encoding::Utf16Be;
+            m_utf16Lines = text.toUtf8();
+            return shownText(std::move(text));
+        }
+    }
     m_byteOrderMark = bytes.startsWith(utf8ByteOrderMark);
     const QByteArrayView content =
         QByteArrayView(bytes).sliced(m_byteOrderMark ? utf8ByteOrderMark.size() : 0);
@@ -419,20 +490,30 @@ QString TextFile::decode(const QByteArray& bytes)
         }
         m_encoding = utf8 ? Encoding::Utf8 : c1 ? Encoding::Windows1252 : Encoding::Latin1;
     }
+    return shownText(std::move(text));
+}
+
+// Each line, however it ends, is one line of the text. An edit could not keep
+// a NUL, and the editor takes the other characters for line or frame breaks
+// and would not give them back.
+QString TextFile::shownText(QString text)
+{
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_loneCarriageReturns = text.contains(u'\r');
-    // A file that already holds the symbol could not tell it from a carriage
-    // return once edited, an edit could not keep a NUL byte, and the editor
-    // takes these characters for line or frame breaks and would not give them
-    // back.
-    m_readOnly = bytes.contains('\0') ||
-                 (m_loneCarriageReturns && text.contains(carriageReturnSymbol)) ||
-                 std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-                     return c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
-                            c == QChar(0xFDD0) || c == QChar(0xFDD1);
-                 });
-    text.replace(u'\r', carriageReturnSymbol);
+    text.replace(u'\r', u'\n');
+    m_readOnly = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QChar::Null || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+               c == QChar(0xFDD0) || c == QChar(0xFDD1);
+    });
     return text;
+}
+
+// The file's lines with their endings as bytes: after the UTF-8 byte order
+// mark, or a UTF-16 file's lines in UTF-8.
+QByteArrayView TextFile::lineBytes() const
+{
+    if (m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be)
+        return m_utf16Lines;
+    return QByteArrayView(m_bytes).sliced(m_byteOrderMark ? utf8ByteOrderMark.size() : 0);
 }
 
 // The lines the user left alone keep their bytes (see matchChangedLines());
@@ -443,16 +524,10 @@ QString TextFile::decode(const QByteArray& bytes)
 std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encoding)
 {
     const bool byteOrderMark = m_byteOrderMark && encoding == Encoding::Utf8;
-    const QByteArrayView old =
-        QByteArrayView(m_bytes).sliced(m_byteOrderMark ? utf8ByteOrderMark.size() : 0);
-    const qsizetype oldCount = qsizetype(std::count(old.begin(), old.end(), '\n')) + 1;
+    const QByteArrayView old = lineBytes();
+    const qsizetype oldCount = lineCount(old);
     const qsizetype newCount = text.count();
-    const auto newText = [&](qsizetype line) {
-        QString lineText = text.line(line);
-        if (m_loneCarriageReturns)
-            lineText.replace(carriageReturnSymbol, u'\r');
-        return lineText;
-    };
+    const auto newText = [&](qsizetype line) { return text.line(line); };
 
     // Lines known to be left alone are taken as they are; comparing goes on
     // from there.
@@ -499,8 +574,7 @@ std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encod
 
     // What a line takes where the one it stands for had no ending: the first
     // line's ending.
-    const QByteArrayView firstEnding =
-        old.contains('\n') ? lineAt(old, 0).ending : QByteArrayView("\n");
+    const QByteArrayView firstEnding = oldCount > 1 ? lineAt(old, 0).ending : QByteArrayView("\n");
 
     QByteArray bytes;
     bytes.reserve(m_bytes.size() + 16);
@@ -529,19 +603,24 @@ std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encod
             bytes += keptLine.content;
         } else {
             const QString line = newText(i);
-            if (encoding == Encoding::Utf8) {
+            if (encoding != Encoding::Latin1 && encoding != Encoding::Windows1252) {
                 bytes += line.toUtf8();
             } else {
                 for (qsizetype c = 0; c < line.size(); ++c) {
-                    const int byte =
-                        singleByte(line[c].unicode(), encoding == Encoding::Windows1252);
+                    // A Latin-1 file holds no byte from 0x80 to 0x9F, so it reads
+                    // the same as Windows-1252, which it becomes for such a
+                    // character.
+                    const int byte = singleByte(line[c].unicode(), true);
+                    if (isC1(char(byte)))
+                        m_windows1252Needed = true;
                     if (byte < 0) {
                         const bool pair = line[c].isHighSurrogate() && c + 1 < line.size() &&
                                           line[c + 1].isLowSurrogate();
                         const QString character = line.sliced(c, pair ? 2 : 1);
                         m_unstorable = Unstorable{character, character.toUcs4().value(0), i + 1};
-                        m_errorString = translate("The character \u201C%1\u201D on line %2 "
-                                                  "cannot be stored in %3.")
+                        m_errorString = QCoreApplication::translate(
+                                            "TextFile", "The character \u201C%1\u201D on line %2 "
+                                                        "cannot be stored in %3.")
                                             .arg(character)
                                             .arg(i + 1)
                                             .arg(encodingName());
@@ -579,6 +658,12 @@ std::optional<QByteArray> TextFile::encode(const TextLines& text, Encoding encod
     return bytes;
 }
 
+TextFile::LineEnd TextFile::firstLineEnd() const
+{
+    const QByteArrayView ending = lineAt(lineBytes(), 0).ending;
+    return ending == "\r\n" ? LineEnd::CrLf : ending == "\r" ? LineEnd::Cr : LineEnd::Lf;
+}
+
 QString TextFile::encodingName() const
 {
     switch (m_encoding) {
@@ -586,6 +671,10 @@ QString TextFile::encodingName() const
         return QStringLiteral("Latin-1");
     case Encoding::Windows1252:
         return QStringLiteral("Windows-1252");
+    case Encoding::Utf16Le:
+        return QStringLiteral("UTF-16 LE");
+    case Encoding::Utf16Be:
+        return QStringLiteral("UTF-16 BE");
     case Encoding::Utf8:
         break;
     }

@@ -40,10 +40,6 @@ public:
         return linesInAnySize + size / bytesPerMoreLine;
     }
 
-    // The editor would take a carriage return for a line end, so one that does
-    // not end a line is shown as this symbol and written back as it was.
-    static constexpr QChar carriageReturnSymbol = QChar(0x240D);
-
     // A document not yet on disk; it is created at path when first written. An
     // empty path means the document is untitled. A path is the file system's
     // own bytes, whatever their encoding; only its shown forms are text.
@@ -61,7 +57,8 @@ public:
     // another program has rewritten, replaced or made it since.
     bool changedOnDisk() const;
 
-    // The whole file as text with '\n' line ends, or nothing if it cannot or
+    // The whole file as text with '\n' line ends (a file's line ends CR LF, LF
+    // or a carriage return alone), or nothing if it cannot or
     // should not be read (errorString() says why). Only an ordinary file within
     // the limits is read, and nothing here waits on a pipe or a device.
     std::optional<QString> read();
@@ -102,10 +99,17 @@ public:
     const std::optional<Unstorable>& unstorable() const { return m_unstorable; }
     QString encodingName() const;
 
+    // How the file's first line ends, which a line added after a last line
+    // without an ending takes: LF for a new document or a file of one line.
+    enum class LineEnd { Lf, CrLf, Cr };
+    LineEnd firstLineEnd() const;
+
 private:
-    enum class Encoding { Utf8, Latin1, Windows1252 };
+    enum class Encoding { Utf8, Latin1, Windows1252, Utf16Le, Utf16Be };
 
     QString decode(const QByteArray& bytes);
+    QString shownText(QString text);
+    QByteArrayView lineBytes() const;
     std::optional<QByteArray> encode(const TextLines& text, Encoding encoding);
     void fail(int error);
 
@@ -113,13 +117,18 @@ private:
     // The file as last read or written here; nothing when no file was there.
     std::optional<FileStamp> m_stamp;
     QByteArray m_bytes;
+    // A UTF-16 file's text in UTF-8, its line ends as they are, so that its
+    // lines are compared and kept as those of any other file.
+    QByteArray m_utf16Lines;
     // True when m_bytes are what the file held at m_stamp; a path set anew
     // names a file whose bytes were never read here.
     bool m_stampHoldsBytes = false;
     bool m_holdsLastText = false;
     Encoding m_encoding = Encoding::Utf8;
     bool m_byteOrderMark = false;
-    bool m_loneCarriageReturns = false;
+    // The last encoding of a Latin-1 file wrote a character only Windows-1252
+    // holds.
+    bool m_windows1252Needed = false;
     bool m_readOnly = false;
     QString m_errorString;
     QString m_warning;

@@ -1,6 +1,6 @@
 #include "DialogPrompts.h"
 #include "NotepadWindow.h"
-#include "QtTranslations.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -33,9 +33,14 @@ int main(int argc, char* argv[])
                      takeNoPartInRestore);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      takeNoPartInRestore);
+    QTranslator notepadTranslator;
     QTranslator qtTranslator;
-    if (loadQtTranslations(qtTranslator, QLocale()))
+    if (loadTranslations(notepadTranslator, qtTranslator, QLocale(),
+                         QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/translations"))) {
+        QApplication::installTranslator(&notepadTranslator);
         QApplication::installTranslator(&qtTranslator);
+    }
 
     DialogPrompts prompts;
     NotepadWindow window(prompts);

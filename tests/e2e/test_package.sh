@@ -34,6 +34,7 @@ dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 outside=$(grep -v '^\./usr/' "$work/contents" | grep -vx '\./' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 for file in usr/bin/brontavi usr/lib/brontavi/brontavi usr/lib/brontavi/windows/Notepad.EXE \
+    usr/lib/brontavi/windows/translations/notepad_{de,es,fr}.qm \
     usr/lib/brontavi/brontavi.txt usr/lib/brontavi/catalog.txt \
     usr/share/applications/com.example.brontavi.desktop \
     usr/share/metainfo/com.example.brontavi.metainfo.xml usr/share/man/man1/brontavi.1.gz \

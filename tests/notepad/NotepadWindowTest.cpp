@@ -2,21 +2,28 @@
 
 #include "ActingUser.h"
 #include "DialogPrompts.h"
-#include "QtTranslations.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 #include "TextFile.h"
+#include "Translations.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -59,6 +66,9 @@ namespace {
 
 const QString exitItem = QStringLiteral("E&xit");
 const QString openItem = QStringLiteral("&Open...");
+const QString newItem = QStringLiteral("&New");
+// Not an item: a file dropped on the window.
+const QString dropped = QStringLiteral("a drop");
 const QString saveItem = QStringLiteral("&Save");
 
 QPlainTextEdit* editorOf(const NotepadWindow& window)
@@ -73,20 +83,57 @@ QString shownTitle(NotepadWindow& window)
     return window.windowHandle()->title();
 }
 
-// Picks an item of the File menu, as a user would.
-bool chooseFromFileMenu(NotepadWindow& window, const QString& item)
+QAction* menuItem(NotepadWindow& window, const QString& item)
 {
     for (QAction* menu : window.menuBar()->actions()) {
-        if (menu->text() != QStringLiteral("&File"))
-            continue;
         for (QAction* action : menu->menu()->actions()) {
-            if (action->text() == item) {
-                action->trigger();
-                return true;
-            }
+            if (action->text() == item)
+                return action;
         }
     }
-    return false;
+    return nullptr;
+}
+
+// Picks an item of the menus, as a user would: one that is not enabled does
+// nothing.
+bool chooseFromMenu(NotepadWindow& window, const QString& item)
+{
+    QAction* action = menuItem(window, item);
+    if (action)
+        action->trigger();
+    return action;
+}
+
+// Drops the file on the text, as a file manager does.
+void dropFile(NotepadWindow& window, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QWidget* target = editorOf(window)->viewport();
+    const QPointF at(target->width() / 2, target->height() / 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+// Selects from the first position to the second.
+void select(QPlainTextEdit* editor, int anchor, int position)
+{
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+}
+
+QString statusText(NotepadWindow& window)
+{
+    QStringList texts;
+    for (const QLabel* label : window.statusBar()->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(window.statusBar()) && !label->text().isEmpty())
+            texts << label->text();
+    }
+    return texts.join(QStringLiteral(" | "));
 }
 
 // Types at the end of the document; key clicks carry their text, so any
@@ -247,7 +294,22 @@ private slots:
     void opensAndSavesTheFileItsBytesName();
     void saveAsHasItsShortcut();
     void lineJoinedByBackspaceKeepsItsGlyphs();
+    void speaksTheUsersLanguage_data();
     void speaksTheUsersLanguage();
+    void editCommandsByShortcutAndMenu_data();
+    void editCommandsByShortcutAndMenu();
+    void insertsTimeAndDateInTheUsersFormat_data();
+    void insertsTimeAndDateInTheUsersFormat();
+    void findsAndReplaces_data();
+    void findsAndReplaces();
+    void replaceAllKeepsTheBytesOfOtherLines_data();
+    void replaceAllKeepsTheBytesOfOtherLines();
+    void printsToAPdfFile_data();
+    void printsToAPdfFile();
+    void statusBarTellsWhereAndHow_data();
+    void statusBarTellsWhereAndHow();
+    void viewSwitchesAndZoom_data();
+    void viewSwitchesAndZoom();
     void savesAfterAnyEditsAsAFullComparisonWould();
 
 private:
@@ -330,7 +392,7 @@ void NotepadWindowTest::savesEditsInTheFilesOwnFormat()
 
     typeAtEnd(editorOf(window), typed);
     QVERIFY2(editorOf(window)->document()->isModified(), "typing marks the text changed");
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
 
     QCOMPARE(FileBytes(path), saved);
     QCOMPARE(prompts.errors, QStringList());
@@ -347,7 +409,7 @@ void NotepadWindowTest::savesUntitledDocumentUnderChosenName()
     QCOMPARE(shownTitle(window), QStringLiteral("Notepad - Untitled"));
 
     typeAtEnd(editorOf(window), QStringLiteral("hello\n"));
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
 
     QCOMPARE(prompts.saveDialogs, 1);
     QCOMPARE(FileBytes(prompts.pathToSave), QByteArray("hello\n"));
@@ -410,7 +472,7 @@ void NotepadWindowTest::startsFromUnusablePath()
     // Only a created document is saved under the given name; an untitled one
     // asks for a name, which this test declines.
     typeAtEnd(editorOf(window), QStringLiteral("hello"));
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
     const bool created = asksToCreate && createReply;
     QCOMPARE(prompts.saveDialogs, created ? 0 : 1);
     QCOMPARE(QFileInfo(path).isFile(), created);
@@ -433,7 +495,7 @@ void NotepadWindowTest::asksBeforeDroppingUnsavedChanges_data()
 
     const QByteArray original("first\r\n");
     const QByteArray edited("first\r\nsecond");
-    for (const QString& leaveBy : {exitItem, openItem}) {
+    for (const QString& leaveBy : {exitItem, openItem, newItem, dropped}) {
         const QByteArray item = leaveBy.toUtf8();
         // The reply would keep the document, so leaving proves nobody was asked.
         QTest::addRow("%s, unchanged", item.data())
@@ -468,7 +530,10 @@ void NotepadWindowTest::asksBeforeDroppingUnsavedChanges()
     if (edited)
         typeAtEnd(editorOf(window), QStringLiteral("second"));
 
-    QVERIFY(chooseFromFileMenu(window, leaveBy));
+    if (leaveBy == dropped)
+        dropFile(window, prompts.pathToOpen);
+    else
+        QVERIFY(chooseFromMenu(window, leaveBy));
 
     QCOMPARE(prompts.questions.size(), asked ? 1 : 0);
     if (asked)
@@ -476,10 +541,16 @@ void NotepadWindowTest::asksBeforeDroppingUnsavedChanges()
                  "the question names the document");
     if (leaveBy == exitItem)
         QCOMPARE(!window.isVisible(), left);
+    else if (leaveBy == newItem)
+        QCOMPARE(shownTitle(window) == QStringLiteral("Notepad - Untitled"), left);
     else
         QCOMPARE(shownTitle(window) == QStringLiteral("Notepad - other.txt"), left);
-    if (leaveBy == openItem && left)
-        QVERIFY2(!editorOf(window)->document()->isModified(), "a freshly opened file is unchanged");
+    if (leaveBy != exitItem) {
+        QCOMPARE(editorOf(window)->toPlainText(), !left ? QStringLiteral("first\nsecond")
+                                                  : leaveBy == newItem ? QString()
+                                                                       : QStringLiteral("other\n"));
+        QCOMPARE(editorOf(window)->document()->isModified(), !left);
+    }
     QCOMPARE(FileBytes(path), savedBytes);
 }
 
@@ -573,7 +644,7 @@ void NotepadWindowTest::failedSaveReportsErrorAndKeepsText()
     typeAtEnd(editorOf(window), QStringLiteral("kept"));
     const QString typedText = editorOf(window)->toPlainText();
 
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
 
     QCOMPARE(prompts.errors.size(), 1);
     QVERIFY2(prompts.errors.first().contains(path), qPrintable(prompts.errors.first()));
@@ -677,7 +748,7 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
     {
         const std::optional<ActingUser> actingUser =
             inPlace ? std::make_optional<ActingUser>() : std::nullopt;
-        QVERIFY(chooseFromFileMenu(window, saveItem));
+        QVERIFY(chooseFromMenu(window, saveItem));
     }
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &fileSizeLimit) == 0);
 
@@ -707,7 +778,7 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
     {
         const std::optional<ActingUser> actingUser =
             inPlace ? std::make_optional<ActingUser>() : std::nullopt;
-        QVERIFY(chooseFromFileMenu(window, saveItem));
+        QVERIFY(chooseFromMenu(window, saveItem));
     }
     QCOMPARE(prompts.questions, QStringList());
     QVERIFY2(prompts.errors.size() == 1, qPrintable(prompts.errors.join(u'|')));
@@ -878,7 +949,7 @@ void NotepadWindowTest::savesEachLineInTheFilesEncoding()
 
     if (line > 0)
         typeAtEndOfLine(editorOf(window), line, typed);
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
 
     QCOMPARE(FileBytes(path), saved);
     QCOMPARE(prompts.questions, question.isEmpty() ? QStringList() : QStringList{question});
@@ -992,7 +1063,7 @@ void NotepadWindowTest::keepsTheBytesNotEdited()
 
     if (typed)
         typeAtStart(editorOf(window), QStringLiteral("x"));
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
 
     QCOMPARE(FileBytes(path), saved);
     QCOMPARE(prompts.errors, QStringList());
@@ -1083,10 +1154,10 @@ void NotepadWindowTest::saveKeepsModeOwnerAndLinks()
             setting == SaveSetting::ReadOnlyFolder || setting == SaveSetting::GroupShared
                 ? std::make_optional<ActingUser>()
                 : std::nullopt;
-        QVERIFY(chooseFromFileMenu(window, saveItem));
+        QVERIFY(chooseFromMenu(window, saveItem));
         // A second save finds the file as the first left it.
         typeAtEnd(editorOf(window), QStringLiteral("more\n"));
-        QVERIFY(chooseFromFileMenu(window, saveItem));
+        QVERIFY(chooseFromMenu(window, saveItem));
     }
 
     QCOMPARE(prompts.errors, QStringList());
@@ -1159,7 +1230,7 @@ void NotepadWindowTest::asksBeforeOverwritingAnotherProgramsChange()
     if (change == OtherChange::Created)
         typeAtEnd(editorOf(window), QStringLiteral("old\n"));
     if (savedBefore)
-        QVERIFY(chooseFromFileMenu(window, saveItem));
+        QVERIFY(chooseFromMenu(window, saveItem));
     typeAtEnd(editorOf(window), QStringLiteral("mine"));
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
@@ -1186,7 +1257,7 @@ void NotepadWindowTest::asksBeforeOverwritingAnotherProgramsChange()
         QVERIFY(QFile::remove(path));
         break;
     }
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
 
     QCOMPARE(prompts.questions.size(), asked ? 1 : 0);
     if (asked)
@@ -1226,7 +1297,7 @@ void NotepadWindowTest::overwriteQuestionDefaultsToNo()
     });
     answer.start(20);
 
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
 
     QVERIFY2(question.contains(QStringLiteral("changed by another program")), qPrintable(question));
     QCOMPARE(defaultButton, QStringLiteral("&No"));
@@ -1271,7 +1342,7 @@ void NotepadWindowTest::asksAboutAChangeRightBeforeTheWrite()
     else
         change();
 
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
 
     QCOMPARE(prompts.questions.size(), 2);
     QVERIFY2(prompts.questions[0].contains(QStringLiteral("cannot be stored in notes.txt")),
@@ -1297,7 +1368,7 @@ void NotepadWindowTest::fileReplacedInAFolderNotSyncedIsSaved()
 
     qputenv("NOTEPAD_FAULT", "folder-not-synced");
     const auto unset = qScopeGuard([] { qunsetenv("NOTEPAD_FAULT"); });
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
     qunsetenv("NOTEPAD_FAULT");
 
     QCOMPARE(FileBytes(path), QByteArray("old\nnew\n"));
@@ -1308,7 +1379,7 @@ void NotepadWindowTest::fileReplacedInAFolderNotSyncedIsSaved()
     QVERIFY2(!editorOf(window)->document()->isModified(), "the replaced file holds the text");
     // The next save knows the file as its own.
     typeAtEnd(editorOf(window), QStringLiteral("more\n"));
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
     QCOMPARE(prompts.questions, QStringList());
     QCOMPARE(FileBytes(path), QByteArray("old\nnew\nmore\n"));
 }
@@ -1340,7 +1411,7 @@ void NotepadWindowTest::attributeNoReplacementCanTakeIsKeptInPlace()
 
     qputenv("NOTEPAD_FAULT", "attributes-refused");
     const auto unset = qScopeGuard([] { qunsetenv("NOTEPAD_FAULT"); });
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
     qunsetenv("NOTEPAD_FAULT");
 
     QCOMPARE(prompts.errors, QStringList());
@@ -1399,7 +1470,7 @@ void NotepadWindowTest::opensAndSavesTheFileItsBytesName()
     QCOMPARE(editorOf(window)->toPlainText(), QStringLiteral("old\n"));
     QCOMPARE(shownTitle(window), QStringLiteral("Notepad - ") + shownName);
     typeAtEnd(editorOf(window), QStringLiteral("new"));
-    QVERIFY(chooseFromFileMenu(window, saveItem));
+    QVERIFY(chooseFromMenu(window, saveItem));
     QCOMPARE(prompts.errors, QStringList());
     QCOMPARE(bytesAt(path), QByteArray("old\r\nnew"));
     QCOMPARE(entriesOf(folderPath), QByteArrayList{name});
@@ -1436,16 +1507,644 @@ void NotepadWindowTest::lineJoinedByBackspaceKeepsItsGlyphs()
     QVERIFY(editor->textCursor().block().layout()->cacheEnabled());
 }
 
+// The texts of a window: its menus and items, and the Replace box's title,
+// labels and buttons.
+QStringList textsOf(NotepadWindow& window)
+{
+    QStringList texts;
+    for (QAction* menu : window.menuBar()->actions()) {
+        texts << menu->text();
+        for (QAction* action : menu->menu()->actions()) {
+            if (!action->isSeparator())
+                texts << action->text();
+        }
+    }
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_H))
+            action->trigger();
+    }
+    if (auto* box = window.findChild<QDialog*>()) {
+        texts << box->windowTitle();
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            texts << label->text();
+        for (const QAbstractButton* button : box->findChildren<QAbstractButton*>())
+            texts << button->text();
+        box->close();
+    }
+    return texts;
+}
+
+// Notepad's catalogue and Qt's, in the user's language, or neither: one
+// language throughout, in the menus, the Replace box, the questions and
+// their buttons, the file dialogs' titles and filters.
+void NotepadWindowTest::speaksTheUsersLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<QString>("menus");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("saveAsTitle");
+    QTest::addColumn<QString>("filters");
+
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << true
+                            << QStringLiteral("&Datei &Bearbeiten &Suchen &Ansicht")
+                            << QStringLiteral("Möchten Sie die Änderungen an Unbenannt speichern?")
+                            << QStringLiteral("Speichern unter")
+                            << QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)");
+    QTest::newRow("French, in Canada")
+        << QLocale(QLocale::French, QLocale::Canada) << true
+        << QStringLiteral("&Fichier &Édition &Rechercher &Affichage")
+        << QStringLiteral("Voulez-vous enregistrer les modifications de Sans titre ?")
+        << QStringLiteral("Enregistrer sous")
+        << QStringLiteral("Fichiers texte (*.txt);;Tous les fichiers (*)");
+    QTest::newRow("Spanish") << QLocale(QLocale::Spanish, QLocale::Spain) << true
+                             << QStringLiteral("&Archivo &Edición &Buscar &Ver")
+                             << QStringLiteral("¿Desea guardar los cambios en Sin título?")
+                             << QStringLiteral("Guardar como")
+                             << QStringLiteral("Archivos de texto (*.txt);;Todos los archivos (*)");
+    // Qt speaks Italian, Notepad does not: English throughout.
+    QTest::newRow("Italian") << QLocale(QLocale::Italian, QLocale::Italy) << false
+                             << QStringLiteral("&File &Edit &Search &View")
+                             << QStringLiteral("Do you want to save the changes to Untitled?")
+                             << QStringLiteral("Save As")
+                             << QStringLiteral("Text files (*.txt);;All files (*)");
+}
+
 void NotepadWindowTest::speaksTheUsersLanguage()
 {
-    QTranslator translator;
-    QVERIFY2(loadQtTranslations(translator, QLocale(QLocale::German)),
-             "Qt's translations are installed");
-    QCoreApplication::installTranslator(&translator);
-    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
-    QCoreApplication::removeTranslator(&translator);
+    QFETCH(QLocale, locale);
+    QFETCH(bool, translated);
+    QFETCH(QString, menus);
+    QFETCH(QString, question);
+    QFETCH(QString, saveAsTitle);
+    QFETCH(QString, filters);
+    const QString folder = qEnvironmentVariable("NOTEPAD_TRANSLATIONS");
+    if (folder.isEmpty())
+        QSKIP("NOTEPAD_TRANSLATIONS names the built catalogues, as ctest sets it");
+    DialogPrompts prompts;
+    QStringList english;
+    {
+        NotepadWindow window(prompts);
+        english = textsOf(window);
+    }
+    QTranslator notepad;
+    QTranslator qt;
+    QCOMPARE(loadTranslations(notepad, qt, locale, folder), translated);
+    if (translated) {
+        QCoreApplication::installTranslator(&notepad);
+        QCoreApplication::installTranslator(&qt);
+    }
+    const auto remove = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&notepad);
+        QCoreApplication::removeTranslator(&qt);
+    });
+    NotepadWindow window(prompts);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
 
-    QCOMPARE(cancel, QStringLiteral("Abbrechen"));
+    QStringList titles;
+    for (QAction* menu : window.menuBar()->actions())
+        titles << menu->text();
+    QCOMPARE(titles.join(u' '), menus);
+    const QStringList texts = textsOf(window);
+    QCOMPARE(texts.size(), english.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        QVERIFY2((texts[i] != english[i]) == translated, qPrintable(texts[i]));
+
+    // What the question and the file dialog show, each closed as it comes up.
+    QString shownQuestion;
+    QStringList buttons;
+    QString dialogTitle;
+    QString dialogFilters;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &window, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+            shownQuestion = message->text();
+            for (const QAbstractButton* button : message->buttons())
+                buttons << button->text();
+            message->button(QMessageBox::Cancel)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialogTitle = dialog->windowTitle();
+            dialogFilters = dialog->nameFilters().join(QStringLiteral(";;"));
+            dialog->reject();
+        }
+    });
+    answer.start(20);
+    typeAtEnd(editorOf(window), QStringLiteral("text"));
+    QVERIFY(chooseFromMenu(window, texts[english.indexOf(newItem)]));
+    QVERIFY(chooseFromMenu(window, texts[english.indexOf(QStringLiteral("Save &As..."))]));
+    answer.stop();
+
+    QCOMPARE(shownQuestion, question);
+    QCOMPARE(buttons.size(), 3);
+    const QStringList englishButtons{"&Save", "Save", "&Discard", "Discard", "&Cancel", "Cancel"};
+    for (const QString& button : buttons)
+        QVERIFY2(englishButtons.contains(button) != translated, qPrintable(button));
+    QCOMPARE(dialogTitle, saveAsTitle);
+    QCOMPARE(dialogFilters, filters);
+}
+
+enum class Way { Shortcut, Menu };
+Q_DECLARE_METATYPE(Way)
+
+// Each Edit command, by its shortcut and from the menu: the text, the
+// clipboard and the modified flag after it. The text starts as "one two",
+// opened from a file, with the given selection; "typed" is typed first.
+void NotepadWindowTest::editCommandsByShortcutAndMenu_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("undoneSteps");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionEnd");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("modified");
+
+    const QString held = QStringLiteral("held");
+    struct Row {
+        const char* name;
+        const char* item;
+        QKeySequence shortcut;
+        const char* typed;
+        int undoneSteps;
+        int selectionStart, selectionEnd;
+        bool enabled;
+        const char* text;
+        const char* selected;
+        const char* clipboard;
+        bool modified;
+    };
+    const Row rows[] = {
+        {"undo", "&Undo", QKeySequence::Undo, "!", 0, 7, 7, true, "one two", "", "held", false},
+        {"undo, nothing to undo", "&Undo", QKeySequence::Undo, "", 0, 0, 0, false, "one two", "",
+         "held", false},
+        {"redo", "&Redo", QKeySequence::Redo, "!", 1, 7, 7, true, "one two!", "", "held", true},
+        {"redo, nothing to redo", "&Redo", QKeySequence::Redo, "!", 0, 7, 7, false, "one two!", "",
+         "held", true},
+        {"cut", "Cu&t", QKeySequence::Cut, "", 0, 0, 4, true, "two", "", "one ", true},
+        {"cut, no selection", "Cu&t", QKeySequence::Cut, "", 0, 2, 2, false, "one two", "", "held",
+         false},
+        {"copy", "&Copy", QKeySequence::Copy, "", 0, 4, 7, true, "one two", "two", "two", false},
+        {"copy, no selection", "&Copy", QKeySequence::Copy, "", 0, 2, 2, false, "one two", "",
+         "held", false},
+        {"paste over the selection", "&Paste", QKeySequence::Paste, "", 0, 4, 7, true, "one held",
+         "", "held", true},
+        {"delete", "De&lete", QKeySequence::Delete, "", 0, 3, 7, true, "one", "", "held", true},
+        {"select all", "Select &All", QKeySequence::SelectAll, "", 0, 2, 2, true, "one two",
+         "one two", "held", false},
+    };
+    for (const Row& row : rows) {
+        for (const Way way : {Way::Shortcut, Way::Menu}) {
+            QTest::addRow("%s, by %s", row.name, way == Way::Menu ? "menu" : "shortcut")
+                << way << QString::fromLatin1(row.item) << row.shortcut
+                << QString::fromLatin1(row.typed) << row.undoneSteps << row.selectionStart
+                << row.selectionEnd << row.enabled << QString::fromLatin1(row.text)
+                << QString::fromLatin1(row.selected) << QString::fromLatin1(row.clipboard)
+                << row.modified;
+        }
+    }
+}
+
+void NotepadWindowTest::editCommandsByShortcutAndMenu()
+{
+    QFETCH(Way, way);
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(QString, typed);
+    QFETCH(int, undoneSteps);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+    QFETCH(bool, enabled);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, modified);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, "one two"));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QPlainTextEdit* editor = editorOf(window);
+    QGuiApplication::clipboard()->setText(QStringLiteral("held"));
+    typeAtEnd(editor, typed);
+    for (int step = 0; step < undoneSteps; ++step)
+        editor->undo();
+    select(editor, selectionStart, selectionEnd);
+
+    QAction* action = menuItem(window, item);
+    QVERIFY2(action, qPrintable(item));
+    QCOMPARE(action->isEnabled(), enabled);
+    QCOMPARE(action->shortcut(), shortcut);
+    if (way == Way::Menu)
+        action->trigger();
+    else
+        QTest::keySequence(editor, shortcut);
+
+    QCOMPARE(editor->toPlainText(), text);
+    QCOMPARE(editor->textCursor().selectedText(), selected);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(editor->document()->isModified(), modified);
+}
+
+// Time/Date (F5) writes the short time and the short date of the user's
+// regional settings, in place of the selection.
+void NotepadWindowTest::insertsTimeAndDateInTheUsersFormat_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("format");
+
+    for (const Way way : {Way::Shortcut, Way::Menu}) {
+        const char* by = way == Way::Menu ? "menu" : "shortcut";
+        QTest::addRow("German, by %s", by) << way << QLocale(QLocale::German, QLocale::Germany)
+                                           << QStringLiteral("HH:mm dd.MM.yy");
+        QTest::addRow("English in the United States, by %s", by)
+            << way << QLocale(QLocale::English, QLocale::UnitedStates)
+            << QStringLiteral("h:mm AP M/d/yy");
+    }
+}
+
+void NotepadWindowTest::insertsTimeAndDateInTheUsersFormat()
+{
+    QFETCH(Way, way);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, format);
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QPlainTextEdit* editor = editorOf(window);
+    typeAtEnd(editor, QStringLiteral("at _ now"));
+    select(editor, 3, 4);
+
+    const QDateTime before = QDateTime::currentDateTime();
+    if (way == Way::Menu)
+        QVERIFY(chooseFromMenu(window, QStringLiteral("Time/&Date")));
+    else
+        QTest::keyClick(editor, Qt::Key_F5);
+    const QDateTime after = QDateTime::currentDateTime();
+
+    // A minute may turn in between.
+    const QString shown = editor->toPlainText();
+    const auto at = [&](const QDateTime& moment) {
+        return QStringLiteral("at ") + locale.toString(moment, format) + QStringLiteral(" now");
+    };
+    QVERIFY2(shown == at(before) || shown == at(after), qPrintable(shown));
+}
+
+enum class Search { FindNext, FindPrevious, F3, ShiftF3, Replace, ReplaceAll };
+Q_DECLARE_METATYPE(Search)
+
+// Find and replace through the Find box and the keys, with and without
+// case: what is selected, the text, and whether undo takes Replace All back
+// in one step.
+void NotepadWindowTest::findsAndReplaces_data()
+{
+    QTest::addColumn<Search>("search");
+    QTest::addColumn<QString>("sought");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionEnd");
+    QTest::addColumn<int>("foundStart"); // -1: nothing found
+    QTest::addColumn<QString>("text");
+
+    // 0         1          2
+    // 0123456789 0123456789 01234
+    // Storm here\nstorm there\nSTORM
+    const QString original = QStringLiteral("Storm here\nstorm there\nSTORM");
+    QTest::newRow("next, case off") << Search::FindNext << "storm"
+                                    << "" << false << 1 << 1 << 11 << original;
+    QTest::newRow("next, case on") << Search::FindNext << "STORM"
+                                   << "" << true << 0 << 0 << 23 << original;
+    QTest::newRow("next after a found one") << Search::FindNext << "storm"
+                                            << "" << false << 11 << 16 << 23 << original;
+    QTest::newRow("F3, wrapping past the end") << Search::F3 << "storm"
+                                               << "" << true << 24 << 24 << 11 << original;
+    QTest::newRow("F3, case off, wrapping past the end")
+        << Search::F3 << "storm"
+        << "" << false << 23 << 28 << 0 << original;
+    QTest::newRow("previous, case off") << Search::FindPrevious << "storm"
+                                        << "" << false << 23 << 28 << 11 << original;
+    QTest::newRow("previous, case on") << Search::FindPrevious << "Storm"
+                                       << "" << true << 23 << 28 << 0 << original;
+    QTest::newRow("Shift+F3, wrapping past the start") << Search::ShiftF3 << "storm"
+                                                       << "" << false << 0 << 5 << 23 << original;
+    QTest::newRow("Shift+F3, case on, wrapping past the start")
+        << Search::ShiftF3 << "storm"
+        << "" << true << 2 << 2 << 11 << original;
+    QTest::newRow("not found, case on") << Search::FindNext << "STORM here"
+                                        << "" << true << 3 << 3 << -1 << original;
+    QTest::newRow("not found") << Search::ShiftF3 << "hail"
+                               << "" << false << 3 << 3 << -1 << original;
+    QTest::newRow("replace the found one, then find the next")
+        << Search::Replace << "storm"
+        << "rain" << false << 0 << 5 << 10 << QStringLiteral("rain here\nstorm there\nSTORM");
+    QTest::newRow("replace where nothing is selected finds first")
+        << Search::Replace << "storm"
+        << "rain" << true << 0 << 0 << 11 << original;
+    QTest::newRow("replace all, case off")
+        << Search::ReplaceAll << "storm"
+        << "rain" << false << 0 << 0 << 0 << QStringLiteral("rain here\nrain there\nrain");
+    QTest::newRow("replace all, case on")
+        << Search::ReplaceAll << "storm"
+        << "rain" << true << 0 << 0 << 0 << QStringLiteral("Storm here\nrain there\nSTORM");
+    QTest::newRow("replace all, several in a line and a longer replacement")
+        << Search::ReplaceAll << "r"
+        << "RR" << true << 0 << 0 << 0 << QStringLiteral("StoRRm heRRe\nstoRRm theRRe\nSTORM");
+    QTest::newRow("replace all, not found") << Search::ReplaceAll << "hail"
+                                            << "rain" << false << 0 << 0 << -1 << original;
+}
+
+void NotepadWindowTest::findsAndReplaces()
+{
+    QFETCH(Search, search);
+    QFETCH(QString, sought);
+    QFETCH(QString, replacement);
+    QFETCH(bool, matchCase);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+    QFETCH(int, foundStart);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    const QString original = QStringLiteral("Storm here\nstorm there\nSTORM");
+    QVERIFY(PutFile(path, original.toUtf8()));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QPlainTextEdit* editor = editorOf(window);
+    const bool replacing = search == Search::Replace || search == Search::ReplaceAll;
+    QVERIFY(chooseFromMenu(window,
+                           replacing ? QStringLiteral("&Replace...") : QStringLiteral("&Find...")));
+    QDialog* box = window.findChild<QDialog*>();
+    QVERIFY(box && box->isVisible());
+    box->findChild<QLineEdit*>(QStringLiteral("sought"))->setText(sought);
+    box->findChild<QLineEdit*>(QStringLiteral("replacement"))->setText(replacement);
+    box->findChild<QCheckBox*>(QStringLiteral("matchCase"))->setChecked(matchCase);
+    select(editor, selectionStart, selectionEnd);
+    const auto click = [box](const char* name) {
+        auto* button = box->findChild<QPushButton*>(QString::fromLatin1(name));
+        QVERIFY(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+
+    switch (search) {
+    case Search::FindNext:
+        click("findNext");
+        break;
+    case Search::FindPrevious:
+        click("findPrevious");
+        break;
+    case Search::F3:
+        QTest::keyClick(editor, Qt::Key_F3);
+        break;
+    case Search::ShiftF3:
+        QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);
+        break;
+    case Search::Replace:
+        click("replace");
+        break;
+    case Search::ReplaceAll:
+        click("replaceAll");
+        break;
+    }
+
+    QCOMPARE(editor->toPlainText(), text);
+    QCOMPARE(editor->document()->isModified(), text != original);
+    if (foundStart < 0) {
+        QCOMPARE(prompts.informations.size(), 1);
+        QVERIFY2(prompts.informations.first().contains(u'\u201C' + sought + u'\u201D'),
+                 qPrintable(prompts.informations.first()));
+        QCOMPARE(editor->textCursor().selectionStart(), selectionStart);
+        QCOMPARE(editor->textCursor().selectionEnd(), selectionEnd);
+    } else if (search == Search::ReplaceAll) {
+        QCOMPARE(prompts.informations, QStringList());
+        QTest::keySequence(editor, QKeySequence::Undo);
+        QCOMPARE(editor->toPlainText(), original);
+        QVERIFY2(!editor->document()->isModified(), "one undo takes Replace All back");
+    } else {
+        QCOMPARE(prompts.informations, QStringList());
+        QCOMPARE(editor->textCursor().selectionStart(), foundStart);
+        QCOMPARE(editor->textCursor().selectedText().compare(sought, Qt::CaseInsensitive), 0);
+    }
+}
+
+// Replace All keeps every byte of the lines it leaves alone, and each
+// changed line keeps its ending and encoding.
+void NotepadWindowTest::replaceAllKeepsTheBytesOfOtherLines_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("Latin-1, mixed line ends")
+        << QByteArray("caf\xE9 storm\r\nquiet\xA0line\n\xE9t\xE9 storm\r\nlast")
+        << QByteArray("caf\xE9 rain\r\nquiet\xA0line\n\xE9t\xE9 rain\r\nlast");
+    QTest::newRow("UTF-8 with a Windows-1252 line left alone")
+        << QByteArray("\xEF\xBB\xBF"
+                      "caf\xC3\xA9 storm\n\x93quoted\x94\r\nstorm\n")
+        << QByteArray("\xEF\xBB\xBF"
+                      "caf\xC3\xA9 rain\n\x93quoted\x94\r\nrain\n");
+    QTest::newRow("a carriage return inside a line left alone")
+        << QByteArray("one\rtwo\r\nstorm\r\n") << QByteArray("one\rtwo\r\nrain\r\n");
+}
+
+void NotepadWindowTest::replaceAllKeepsTheBytesOfOtherLines()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(PutFile(path, original));
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    QVERIFY(chooseFromMenu(window, QStringLiteral("&Replace...")));
+    auto* box = window.findChild<QDialog*>();
+    box->findChild<QLineEdit*>(QStringLiteral("sought"))->setText(QStringLiteral("storm"));
+    box->findChild<QLineEdit*>(QStringLiteral("replacement"))->setText(QStringLiteral("rain"));
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("replaceAll")), Qt::LeftButton);
+
+    QVERIFY(chooseFromMenu(window, saveItem));
+
+    QCOMPARE(prompts.errors, QStringList());
+    QCOMPARE(FileBytes(path), saved);
+}
+
+// The document as pages of a PDF file, under the document's name.
+void NotepadWindowTest::printsToAPdfFile_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("pdfName"); // empty: the user cancels
+    QTest::addColumn<int>("pages");       // -1: an error
+
+    QTest::newRow("a few lines, one page") << 3 << QStringLiteral("notes.pdf") << 1;
+    QTest::newRow("more lines than a page holds") << 200 << QStringLiteral("notes.pdf") << 3;
+    QTest::newRow("cancelled") << 3 << QString() << 0;
+    QTest::newRow("into a folder that does not exist")
+        << 3 << QStringLiteral("no such folder/notes.pdf") << -1;
+}
+
+void NotepadWindowTest::printsToAPdfFile()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, pdfName);
+    QFETCH(int, pages);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QByteArray text;
+    for (int line = 1; line <= lines; ++line)
+        text += "line " + QByteArray::number(line) + "\n";
+    QVERIFY(PutFile(path, text));
+    ScriptedPrompts prompts;
+    if (!pdfName.isEmpty())
+        prompts.pdfToPrint = dir.filePath(pdfName);
+    NotepadWindow window(prompts);
+    window.openStartupFile(QFile::encodeName(path));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(editorOf(window), Qt::Key_P, Qt::ControlModifier);
+
+    QCOMPARE(prompts.printedName, QStringLiteral("notes.txt"));
+    QCOMPARE(prompts.errors.size(), pages < 0 ? 1 : 0);
+    if (pages < 0)
+        QVERIFY2(prompts.errors.first().contains(QStringLiteral("notes.txt")),
+                 qPrintable(prompts.errors.first()));
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(),
+             pages > 0 ? 1 : 0);
+    if (pages > 0) {
+        const QByteArray pdf = FileBytes(prompts.pdfToPrint);
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QCOMPARE(pdf.count("/Type /Page\n"), pages);
+    }
+    QVERIFY2(!editorOf(window)->document()->isModified(), "printing changes nothing");
+}
+
+// Line and column of the cursor, also after Go To (Ctrl+G), the zoom, how
+// the file's lines end and its encoding; the status bar shows and hides from
+// the View menu.
+void NotepadWindowTest::statusBarTellsWhereAndHow_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: an untitled document
+    QTest::addColumn<int>("lineReply");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("untitled") << QByteArray() << 0
+                              << QStringLiteral("Ln 1, Col 1 | 100% | Unix (LF) | UTF-8");
+    QTest::newRow("CR LF, UTF-8, went to line 2")
+        << QByteArray("one\r\ntw\xC3\xB6\r\nthree\r\n") << 2
+        << QStringLiteral("Ln 2, Col 1 | 100% | Windows (CR LF) | UTF-8");
+    QTest::newRow("LF, Latin-1, Go To cancelled")
+        << QByteArray("caf\xE9\nend\r\n") << 0
+        << QStringLiteral("Ln 1, Col 1 | 100% | Unix (LF) | Latin-1");
+    QTest::newRow("a lone CR, then CR LF, Windows-1252, went to line 2")
+        << QByteArray("\x93one\rtwo\x94\r\nend") << 2
+        << QStringLiteral("Ln 2, Col 1 | 100% | Macintosh (CR) | Windows-1252");
+}
+
+void NotepadWindowTest::statusBarTellsWhereAndHow()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lineReply);
+    QFETCH(QString, status);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    ScriptedPrompts prompts;
+    prompts.lineReply = lineReply;
+    NotepadWindow window(prompts);
+    if (!bytes.isEmpty()) {
+        QVERIFY(PutFile(path, bytes));
+        window.openStartupFile(QFile::encodeName(path));
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QPlainTextEdit* editor = editorOf(window);
+
+    QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier);
+
+    QCOMPARE(prompts.lineCounts, QList<int>{editor->document()->blockCount()});
+    QCOMPARE(statusText(window), status);
+    QTest::keyClick(editor, Qt::Key_End);
+    const int length = editor->textCursor().block().length();
+    QVERIFY2(statusText(window).startsWith(
+                 QStringLiteral("Ln %1, Col %2 |").arg(std::max(lineReply, 1)).arg(length)),
+             qPrintable(statusText(window)));
+    QVERIFY(window.statusBar()->isVisible());
+    QVERIFY(chooseFromMenu(window, QStringLiteral("&Status Bar")));
+    QVERIFY(!window.statusBar()->isVisible());
+    QVERIFY(chooseFromMenu(window, QStringLiteral("&Status Bar")));
+    QVERIFY(window.statusBar()->isVisible());
+}
+
+// Zoom by its keys and from the menu, within its bounds; Word Wrap turns on
+// and off.
+void NotepadWindowTest::viewSwitchesAndZoom_data()
+{
+    QTest::addColumn<QList<QKeySequence>>("keys");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("pointsMore");
+    QTest::addColumn<QString>("zoom");
+
+    const QKeySequence in(Qt::CTRL | Qt::Key_Plus);
+    const QKeySequence inUnshifted(Qt::CTRL | Qt::Key_Equal);
+    const QKeySequence out(Qt::CTRL | Qt::Key_Minus);
+    const QKeySequence reset(Qt::CTRL | Qt::Key_0);
+    QTest::newRow("Ctrl+plus") << QList<QKeySequence>{in} << QStringList() << 1;
+    QTest::newRow("Ctrl+= twice") << QList<QKeySequence>{inUnshifted, inUnshifted} << QStringList()
+                                  << 2;
+    QTest::newRow("Ctrl+minus") << QList<QKeySequence>{out} << QStringList() << -1;
+    QTest::newRow("Ctrl+0 after zooming in")
+        << QList<QKeySequence>{in, in, reset} << QStringList() << 0;
+    QTest::newRow("from the menu")
+        << QList<QKeySequence>() << QStringList{"Zoom &In", "Zoom &In", "Zoom &Out"} << 1;
+    QTest::newRow("restored from the menu")
+        << QList<QKeySequence>() << QStringList{"Zoom &Out", "&Restore Default Zoom"} << 0;
+    QTest::newRow("no smaller than 4 points")
+        << QList<QKeySequence>(100, out) << QStringList() << -1000;
+}
+
+void NotepadWindowTest::viewSwitchesAndZoom()
+{
+    QFETCH(QList<QKeySequence>, keys);
+    QFETCH(QStringList, items);
+    QFETCH(int, pointsMore);
+    ScriptedPrompts prompts;
+    NotepadWindow window(prompts);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QPlainTextEdit* editor = editorOf(window);
+    const int points = editor->font().pointSize();
+
+    for (const QKeySequence& key : keys)
+        QTest::keySequence(editor, key);
+    for (const QString& item : items)
+        QVERIFY(chooseFromMenu(window, item));
+
+    const int expected = std::max(points + pointsMore, 4);
+    QCOMPARE(editor->font().pointSize(), expected);
+    QVERIFY2(statusText(window).contains(
+                 QStringLiteral("| %1% |").arg(qRound(100.0 * expected / points))),
+             qPrintable(statusText(window)));
+
+    QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(chooseFromMenu(window, QStringLiteral("&Word Wrap")));
+    QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(chooseFromMenu(window, QStringLiteral("&Word Wrap")));
+    QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
 QTEST_MAIN(NotepadWindowTest)
@@ -1499,7 +2198,7 @@ void NotepadWindowTest::savesAfterAnyEditsAsAFullComparisonWould()
                     break;
                 }
             }
-            QVERIFY(chooseFromFileMenu(window, saveItem));
+            QVERIFY(chooseFromMenu(window, saveItem));
             QString text = document->toRawText();
             text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
             QVERIFY(full.write(text));

@@ -2,6 +2,7 @@
 
 #include "UserPrompts.h"
 
+#include <QPrinter>
 #include <QStringList>
 #include <functional>
 
@@ -36,6 +37,7 @@ public:
     }
 
     void showError(const QString& message) override { errors << message; }
+    void showInformation(const QString& message) override { informations << message; }
 
     QString chooseFileToOpen(const QString&) override { return pathToOpen; }
 
@@ -43,6 +45,21 @@ public:
     {
         ++saveDialogs;
         return pathToSave;
+    }
+
+    // Prints to a PDF file, or cancels where no file is named.
+    bool choosePrinter(QPrinter& printer) override
+    {
+        printedName = printer.docName();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfToPrint);
+        return !pdfToPrint.isEmpty();
+    }
+
+    int chooseLine(int, int lineCount) override
+    {
+        lineCounts << lineCount;
+        return lineReply;
     }
 
     bool yesNoReply = false;
@@ -53,8 +70,13 @@ public:
     UnsavedChanges unsavedChangesReply = UnsavedChanges::Cancel;
     QString pathToOpen;
     QString pathToSave;
+    QString pdfToPrint;
+    int lineReply = 0;
 
     QStringList questions;
     QStringList errors;
+    QStringList informations;
+    QString printedName;
+    QList<int> lineCounts;
     int saveDialogs = 0;
 };

@@ -21,6 +21,8 @@ private slots:
     void readsTextWithNewlines();
     void writesBackInTheFilesOwnFormat_data();
     void writesBackInTheFilesOwnFormat();
+    void keepsFilesFromTheWild_data();
+    void keepsFilesFromTheWild();
     void saveLeavesNothingBesideTheFile_data();
     void saveLeavesNothingBesideTheFile();
 };
@@ -99,8 +101,8 @@ void TextFileTest::writesBackInTheFilesOwnFormat_data()
     QTest::newRow("a line after a last line without an ending")
         << QByteArray("one\r\ntwo") << QStringLiteral("one\ntwo\nthree")
         << QByteArray("one\r\ntwo\r\nthree");
-    QTest::newRow("lone carriage return kept in an edited line")
-        << QByteArray("a\rb\n") << QStringLiteral("a\u240Db!\n") << QByteArray("a\rb!\n");
+    QTest::newRow("lone carriage return kept beside an edited line")
+        << QByteArray("a\rb\n") << QStringLiteral("a\nb!\n") << QByteArray("a\rb!\n");
     QTest::newRow("Latin-1 kept") << QByteArray("caf\xE9\n") << QStringLiteral("été\n")
                                   << QByteArray("\xE9t\xE9\n");
     QTest::newRow("UTF-8 kept") << QByteArray("caf\xC3\xA9\n") << QStringLiteral("été")
@@ -146,6 +148,102 @@ void TextFileTest::writesBackInTheFilesOwnFormat()
     QVERIFY2(file.write(text), qPrintable(file.errorString()));
 
     QCOMPARE(FileBytes(QFile::decodeName(file.path())), written);
+}
+
+// Each kind of file as found in the wild, saved with no edit and with an edit
+// on another line: the text it shows, the bytes on disk and the encoding.
+void TextFileTest::keepsFilesFromTheWild_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("edited");     // null: saved as shown
+    QTest::addColumn<QByteArray>("written"); // null: nothing can be written
+    QTest::addColumn<QString>("encoding");
+
+    struct Kind {
+        const char* name;
+        QByteArray original;
+        QString shown;
+        QString edited;
+        QByteArray written;
+        const char* encoding;
+    };
+    // 14 000 lines of 80 characters: more than 1 MB, which as one line would
+    // be too long.
+    const QByteArray line = QByteArray(79, 'x');
+    const QByteArray manyLines = ("a" + line + "\r").repeated(14'000);
+    const QByteArray longLine = QByteArray(TextFile::maximumLineLength, 'x');
+    // The text in UTF-16, with its byte order mark first.
+    const auto utf16 = [](const QString& text, bool little) {
+        QByteArray bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            bytes += little ? low : high;
+            bytes += little ? high : low;
+        }
+        return bytes;
+    };
+    const Kind kinds[] = {
+        {"UTF-16 LE, CR LF", utf16(QStringLiteral("Grüße\r\nzwei\r\n"), true), "Grüße\nzwei\n",
+         "Grüße\nzwei!\n", utf16(QStringLiteral("Grüße\r\nzwei!\r\n"), true), "UTF-16 LE"},
+        {"UTF-16 BE, LF, a character beyond 16 bits",
+         utf16(QStringLiteral("a\n\U0001D11E\n"), false), "a\n\U0001D11E\n", "a!\n\U0001D11E\n",
+         utf16(QStringLiteral("a!\n\U0001D11E\n"), false), "UTF-16 BE"},
+        {"UTF-16 LE, a second byte order mark", utf16(QStringLiteral("\uFEFFx\ny"), true),
+         QStringLiteral("\uFEFFx\ny"), QStringLiteral("\uFEFFx\ny!"),
+         utf16(QStringLiteral("\uFEFFx\ny!"), true), "UTF-16 LE"},
+        {"old Mac file", "one\rtwo\rthree\r", "one\ntwo\nthree\n", "one\ntwo\nthree!\n",
+         "one\rtwo\rthree!\r", "UTF-8"},
+        {"mixed line ends", "a\r\nb\nc\rd", "a\nb\nc\nd", "a\nb\nc\nd!\ne", "a\r\nb\nc\rd!\r\ne",
+         "UTF-8"},
+        {"typed carriage return symbol", "a\rb\r", "a\nb\n", "a\u240D\nb\n", "a\xE2\x90\x8D\rb\r",
+         "UTF-8"},
+        {"typed carriage return symbol in a Latin-1 file", "caf\xE9\rb\r", "café\nb\n",
+         "café\nb\u240D\n", QByteArray(), "Latin-1"},
+        {"Latin-1 file with a euro sign typed", "caf\xE9\nend\n", "café\nend\n",
+         "café\nend 5 € \u201Cok\u201D\n", "caf\xE9\nend 5 \x80 \x93ok\x94\n", "Windows-1252"},
+        {"old Mac file of over 1 MB", manyLines,
+         QString::fromLatin1(("a" + line + "\n").repeated(14'000)),
+         QString::fromLatin1("A" + line + "\n" + ("a" + line + "\n").repeated(13'999)),
+         "A" + line + "\r" + ("a" + line + "\r").repeated(13'999), "UTF-8"},
+        {"a line of the longest length and CR LF", longLine + "\r\nend",
+         QString::fromLatin1(longLine) + "\nend", QString::fromLatin1(longLine) + "\nend!",
+         longLine + "\r\nend!", "UTF-8"},
+    };
+    for (const Kind& kind : kinds) {
+        QTest::addRow("%s, no edit", kind.name)
+            << kind.original << kind.shown << QString() << kind.original
+            << QString::fromLatin1(kind.encoding == QByteArray("Windows-1252") ? "Latin-1"
+                                                                               : kind.encoding);
+        QTest::addRow("%s, an edit on another line", kind.name)
+            << kind.original << kind.shown << kind.edited << kind.written
+            << QString::fromLatin1(kind.encoding);
+    }
+}
+
+void TextFileTest::keepsFilesFromTheWild()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QString, shown);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, encoding);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wild.txt"));
+    TextFile file(QFile::encodeName(path));
+    QVERIFY(PutFile(path, original));
+
+    const std::optional<QString> read = file.read();
+    QVERIFY2(read, qPrintable(file.errorString()));
+    QCOMPARE(*read, shown);
+    QCOMPARE(file.isReadOnly(), false);
+
+    const bool stored = file.write(edited.isNull() ? shown : edited);
+    QCOMPARE(stored, !written.isNull());
+    QCOMPARE(file.unstorable().has_value(), written.isNull());
+    QCOMPARE(FileBytes(path), written.isNull() ? original : written);
+    QCOMPARE(file.encodingName(), encoding);
 }
 
 void TextFileTest::saveLeavesNothingBesideTheFile_data()
