@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -91,15 +92,20 @@ struct Line {
     QByteArrayView ending;
 };
 
-bool isLineEnd(char byte)
+// The first byte from first up to last that is byte, or last: memchr, which
+// a save runs over every byte of a large file, goes far faster than a loop.
+const char* firstOf(const char* first, const char* last, char byte)
 {
-    return byte == '\n' || byte == '\r';
+    const void* found = std::memchr(first, byte, std::size_t(last - first));
+    return found ? static_cast<const char*>(found) : last;
 }
 
 // Where the ending of the line that starts at start begins, or the end.
 qsizetype contentEnd(QByteArrayView bytes, qsizetype start)
 {
-    return std::find_if(bytes.begin() + start, bytes.end(), isLineEnd) - bytes.begin();
+    const char* const first = bytes.data() + start;
+    const char* const newline = firstOf(first, bytes.data() + bytes.size(), '\n');
+    return firstOf(first, newline, '\r') - bytes.data();
 }
 
 qsizetype endingSize(QByteArrayView bytes, qsizetype end)
@@ -133,18 +139,23 @@ qsizetype previousLineStart(QByteArrayView bytes, qsizetype start)
     qsizetype end = start > bytes.size() ? bytes.size() : start - 1;
     if (end > 0 && end < bytes.size() && bytes[end] == '\n' && bytes[end - 1] == '\r')
         --end;
-    for (qsizetype i = end - 1; i >= 0; --i) {
-        if (isLineEnd(bytes[i]))
-            return i + 1;
-    }
-    return 0;
+    if (end <= 0)
+        return 0;
+    // The last LF before it, then a lone CR after that one.
+    const void* newline = ::memrchr(bytes.data(), '\n', std::size_t(end));
+    const qsizetype after = newline ? static_cast<const char*>(newline) - bytes.data() + 1 : 0;
+    const void* carriageReturn = ::memrchr(bytes.data() + after, '\r', std::size_t(end - after));
+    return carriageReturn ? static_cast<const char*>(carriageReturn) - bytes.data() + 1 : after;
 }
 
+// Every LF ends a line, and every CR that no LF follows.
 qsizetype lineCount(QByteArrayView bytes)
 {
-    qsizetype count = 1;
-    for (qsizetype start = 0; (start = nextLineStart(bytes, start)) <= bytes.size();)
-        ++count;
+    qsizetype count = 1 + std::count(bytes.begin(), bytes.end(), '\n');
+    const char* const last = bytes.data() + bytes.size();
+    for (const char* c = firstOf(bytes.data(), last, '\r'); c != last;
+         c = firstOf(c + 1, last, '\r'))
+        count += c + 1 == last || c[1] != '\n';
     return count;
 }
 
