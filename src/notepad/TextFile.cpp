@@ -96,6 +96,9 @@ struct Line {
 // a save runs over every byte of a large file, goes far faster than a loop.
 const char* firstOf(const char* first, const char* last, char byte)
 {
+    // An empty view may have no data at all, which memchr must not be given.
+    if (first == last)
+        return last;
     const void* found = std::memchr(first, byte, std::size_t(last - first));
     return found ? static_cast<const char*>(found) : last;
 }
@@ -144,7 +147,8 @@ qsizetype previousLineStart(QByteArrayView bytes, qsizetype start)
     // The last LF before it, then a lone CR after that one.
     const void* newline = ::memrchr(bytes.data(), '\n', std::size_t(end));
     const qsizetype after = newline ? static_cast<const char*>(newline) - bytes.data() + 1 : 0;
-    const void* carriageReturn = ::memrchr(bytes.data() + after, '\r', std::size_t(end - after));
+    const void* carriageReturn =
+        end > after ? ::memrchr(bytes.data() + after, '\r', std::size_t(end - after)) : nullptr;
     return carriageReturn ? static_cast<const char*>(carriageReturn) - bytes.data() + 1 : after;
 }
 
