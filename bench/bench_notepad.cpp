@@ -132,19 +132,21 @@ QByteArray searchFileBytes()
     return bytes;
 }
 
-bool writeSearchFile(const QString& path)
+bool putFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    const QByteArray bytes = searchFileBytes();
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool writeSearchFile(const QString& path)
+{
+    return putFile(path, searchFileBytes());
 }
 
 template <typename Shapes> bool writeFiles(const QString& folder, const Shapes& written)
 {
     for (const Shape& shape : written) {
-        QFile file(QDir(folder).filePath(QString::fromLatin1(shape.fileName)));
-        const QByteArray bytes = bytesOf(shape);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!putFile(QDir(folder).filePath(QString::fromLatin1(shape.fileName)), bytesOf(shape)))
             return false;
         std::printf("%s\t%s\n", shape.fileName, shape.name);
     }
@@ -329,24 +331,14 @@ int main(int argc, char** argv)
     std::printf("|---|---:|---:|---:|---:|---:|\n");
     for (const Shape& shape : shapes) {
         const QString path = dir.filePath(QStringLiteral("file.txt"));
-        QFile file(path);
         const QByteArray bytes = bytesOf(shape);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!putFile(path, bytes))
             return 1;
-        file.close();
-        QProcess process;
-        process.start(QCoreApplication::applicationFilePath(), {path});
-        process.waitForFinished(-1);
-        long long milliseconds = -1;
-        long long peak = -1;
-        double percent = -1;
-        if (std::sscanf(process.readAllStandardOutput().constData(), "%lld %lld %lf", &milliseconds,
-                        &peak, &percent) != 3)
-            std::fprintf(stderr, "%s: %s\n", shape.name,
-                         process.readAllStandardError().constData());
+        const QList<double> opened = measureInProcess({path});
         const double megabytes = double(bytes.size()) / megabyte;
-        std::printf("| %s | %.2f | %lld | %.1f | %.1f | %.2f |\n", shape.name, megabytes,
-                    milliseconds, double(peak) / 1024, 10 * megabytes + 100, percent);
+        std::printf("| %s | %.2f | %.0f | %.1f | %.1f | %.2f |\n", shape.name, megabytes,
+                    opened.value(0, -1), opened.value(1, -1) / 1024, 10 * megabytes + 100,
+                    opened.value(2, -1));
     }
 
     std::printf("\n| file | save, ms | peak memory over open and save, MB | after a width change, "
@@ -354,15 +346,12 @@ int main(int argc, char** argv)
     std::printf("|---|---:|---:|---:|---:|\n");
     for (const Shape& shape : savedShapes) {
         const QString path = dir.filePath(QStringLiteral("saved.txt"));
-        QFile file(path);
         const QByteArray bytes = bytesOf(shape);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!putFile(path, bytes))
             return 1;
-        file.close();
         const QList<double> plain = measureInProcess({QStringLiteral("--save"), path});
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!putFile(path, bytes))
             return 1;
-        file.close();
         const QList<double> widened =
             measureInProcess({QStringLiteral("--save"), path, QStringLiteral("--width")});
         const double megabytes = double(bytes.size()) / megabyte;
