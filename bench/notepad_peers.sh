@@ -56,12 +56,15 @@ mkdir "$work/saved"
 "$build/bench/bench_notepad" --saved-files "$work/saved" >"$work/saved.tsv" 2>/dev/null
 "$build/bench/bench_notepad" --search-file "$work/search-50MB.txt" 2>/dev/null
 
-# Measures one editor on one file; prints "seconds megabytes idle-percent".
+# Measures one editor on one file; prints "seconds megabytes idle-percent",
+# or with "search" the seconds of Find and of Replace All, or with "save" the
+# seconds of the save and the peaks during it and in all, in MB.
 cat >"$work/measure.py" <<'EOF'
 import os, signal, subprocess, sys, time
 
 editor, path, mode = sys.argv[1], sys.argv[2], sys.argv[3]
 idle = mode == "1"
+size = os.path.getsize(path)
 home = os.path.join(os.environ["WORK"], "home-" + editor)
 os.makedirs(home, exist_ok=True)
 os.makedirs(home + "/runtime", mode=0o700, exist_ok=True)
@@ -127,6 +130,38 @@ process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
 pid = process.pid
 mapped = None
 opened = busy(start)
+if mode == "save":
+    # One character typed at the start, settled; then Ctrl+S, timed to the
+    # file holding the new bytes whole, with the peak from just before it.
+    figures = ["–", "–", "–"]
+    expected = size + 1
+    def saved():
+        try:
+            with open(path, "rb") as f:
+                return os.fstat(f.fileno()).st_size == expected and f.read(1) == b"x"
+        except OSError:
+            return False
+    if mapped:
+        keys("windowactivate", "--sync", mapped)
+        keys("key", "--clearmodifiers", "ctrl+Home")
+        keys("type", "--clearmodifiers", "x")
+        busy(time.monotonic())
+        before = peak(pid)
+        with open(f"/proc/{pid}/clear_refs", "w") as f:
+            f.write("5")
+        t = time.monotonic()
+        keys("key", "--clearmodifiers", "ctrl+s")
+        while not saved() and time.monotonic() < t + 60:
+            time.sleep(0.002)
+        if saved():
+            seconds = time.monotonic() - t
+            busy(time.monotonic())
+            during = peak(pid)
+            figures = [f"{seconds:.3f}", f"{during:.1f}", f"{max(before, during):.1f}"]
+    os.killpg(pid, signal.SIGKILL)
+    process.wait()
+    print(" ".join(figures))
+    sys.exit(0)
 if mode == "search":
     # Find, then Replace All: each box filled in and settled, then timed
     # from the key that starts the step.
@@ -166,102 +201,6 @@ if idle and mapped:
     if c0 is not None and c1 is not None:
         # A thread that ends takes its time with it.
         figures[2] = f"{max(0, 100 * (c1 - c0) / 1e9 / (t1 - t0)):.2f}"
-os.killpg(pid, signal.SIGKILL)
-process.wait()
-print(" ".join(figures))
-EOF
-
-# Saves one file in one editor; prints "seconds peak-during-save peak-in-all",
-# the peaks in MB.
-cat >"$work/measure_save.py" <<'EOF'
-import os, signal, subprocess, sys, time
-
-editor, path = sys.argv[1], sys.argv[2]
-home = os.path.join(os.environ["WORK"], "home-" + editor)
-os.makedirs(home + "/runtime", mode=0o700, exist_ok=True)
-env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home + "/runtime", NO_AT_BRIDGE="1",
-           GTK_A11Y="none", GSETTINGS_BACKEND="memory")
-env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-command = {
-    "Notepad": [os.environ["NOTEPAD"], path],
-    "featherpad": ["featherpad", "--standalone", path],
-    "mousepad": ["mousepad", "--disable-server", path],
-}[editor]
-expected = os.path.getsize(path) + 1
-
-def cpu(pid):
-    total = 0
-    try:
-        for task in os.listdir(f"/proc/{pid}/task"):
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-    except OSError:
-        return None
-    return total
-
-def peak(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024
-
-def settle(pid, limit):
-    # Until a second passes with no busy 20 ms (over 4 ms of processor time).
-    last_busy = time.monotonic()
-    previous = cpu(pid) or 0
-    deadline = last_busy + limit
-    while time.monotonic() < deadline:
-        time.sleep(0.02)
-        used = cpu(pid)
-        if used is None:
-            return False
-        if used - previous > 4_000_000:
-            last_busy = time.monotonic()
-        previous = used
-        if time.monotonic() - last_busy >= 1.0:
-            return True
-    return False
-
-def saved():
-    try:
-        if os.path.getsize(path) != expected:
-            return False
-        with open(path, "rb") as f:
-            return f.read(1) == b"x"
-    except OSError:
-        return False
-
-def xdotool(*words):
-    subprocess.run(["xdotool", *words], capture_output=True)
-
-process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, start_new_session=True)
-pid = process.pid
-figures = ["–", "–", "–"]
-window = None
-deadline = time.monotonic() + 120
-while window is None and time.monotonic() < deadline:
-    time.sleep(0.05)
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                         capture_output=True, text=True).stdout.split()
-    window = out[0] if out else None
-if window and settle(pid, 120):
-    xdotool("windowactivate", "--sync", window)
-    xdotool("key", "--clearmodifiers", "ctrl+Home")
-    xdotool("type", "--clearmodifiers", "x")
-    if settle(pid, 60):
-        opened = peak(pid)
-        with open(f"/proc/{pid}/clear_refs", "w") as f:
-            f.write("5")
-        start = time.monotonic()
-        xdotool("key", "--clearmodifiers", "ctrl+s")
-        while not saved() and time.monotonic() < start + 60:
-            time.sleep(0.002)
-        if saved():
-            seconds = time.monotonic() - start
-            settle(pid, 30)
-            during = peak(pid)
-            figures = [f"{seconds:.3f}", f"{during:.1f}", f"{max(opened, during):.1f}"]
 os.killpg(pid, signal.SIGKILL)
 process.wait()
 print(" ".join(figures))
@@ -307,7 +246,7 @@ for round in $(seq "$rounds"); do
     while IFS=$'\t' read -r file name; do
         for e in "${editors[@]}"; do
             cp "$work/saved/$file" "$work/saving.txt"
-            read -r s during mb < <(python3 "$work/measure_save.py" "$e" "$work/saving.txt") ||
+            read -r s during mb < <(python3 "$work/measure.py" "$e" "$work/saving.txt" save) ||
                 s="–" during="–" mb="–"
             save_s[$e,$file,$round]=$s save_peak[$e,$file,$round]=$during
             all_peak[$e,$file,$round]=$mb
