@@ -2153,7 +2153,8 @@ QTEST_MAIN(NotepadWindowTest)
 // A save reads only the lines edits have touched since the last open or
 // save. After any mix of edits (typed, deleted, joined, split by Shift+Enter,
 // undone, redone) the bytes saved are those of a save that compares every
-// line, and stay so over several saves.
+// line, and stay so over several saves: in files of CR LF, LF and lone CR
+// line ends, and in UTF-16.
 void NotepadWindowTest::savesAfterAnyEditsAsAFullComparisonWould()
 {
     QTemporaryDir dir;
@@ -2166,8 +2167,14 @@ void NotepadWindowTest::savesAfterAnyEditsAsAFullComparisonWould()
     for (int round = 0; round < 40; ++round) {
         QByteArray original;
         const int lines = random.bounded(1, 30);
+        const char* const endings[] = {"\r\n", "\n", "\r"};
         for (int line = 0; line < lines; ++line)
-            original += lineTexts[random.bounded(7)] + (random.bounded(3) ? "\r\n" : "\n");
+            original += lineTexts[random.bounded(7)] + endings[random.bounded(3)];
+        if (round % 4 == 3) {
+            const QString text = QString::fromLatin1(original);
+            original = QByteArray("\xFF\xFE") +
+                       QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        }
         QVERIFY(PutFile(path, original));
         QVERIFY(PutFile(reference, original));
         ScriptedPrompts prompts;
