@@ -19,14 +19,29 @@ endif()
 # reached as "<folder>/...", and each library it links brings its own: a
 # header of a folder that is not below it is not found, so an include that
 # points upward fails to compile.
+#
+# Only a layer marked WINDOW_SYSTEM may include the X headers (xcb, libSM and
+# the other X11/ ones) or reach the X connection through Qt: everywhere else
+# the build stops at such a line, so that the window system stays in one room.
 function(brontavi_layer target folder)
-    cmake_parse_arguments(PARSE_ARGV 2 layer "" "" "SOURCES;LINKS")
+    cmake_parse_arguments(PARSE_ARGV 2 layer "WINDOW_SYSTEM" "" "SOURCES;LINKS")
     set(root ${CMAKE_BINARY_DIR}/layers/${folder})
     if(NOT IS_SYMLINK ${root}/${folder})
-        file(MAKE_DIRECTORY ${root})
+        get_filename_component(parent ${root}/${folder} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
         file(CREATE_LINK ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${folder} ${root}/${folder} SYMBOLIC)
     endif()
-    qt_add_library(${target} STATIC ${layer_SOURCES})
+    set(checked "")
+    if(NOT layer_WINDOW_SYSTEM)
+        list(TRANSFORM layer_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE files)
+        set(checked ${CMAKE_CURRENT_BINARY_DIR}/${target}.no-window-system)
+        add_custom_command(OUTPUT ${checked}
+            COMMAND ${CMAKE_COMMAND} "-DFILES=${files}" -DSTAMP=${checked}
+                -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/NoWindowSystem.cmake
+            DEPENDS ${layer_SOURCES} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/NoWindowSystem.cmake
+            VERBATIM)
+    endif()
+    qt_add_library(${target} STATIC ${layer_SOURCES} ${checked})
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${layer_LINKS} brontavi_checks)
 endfunction()

@@ -25,7 +25,7 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-run}
 build_packages="cmake ninja-build lld g++ make pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev
-    libxcb1-dev libsm-dev"
+    libxcb1-dev libxcb-xkb-dev libsm-dev"
 run_packages="qt6-qpa-plugins qt6-translations-l10n fonts-liberation fonts-dejavu-core"
 test_packages="xvfb openbox xdotool xclip x11-utils imagemagick clang-14 libclang-rt-14-dev locales-all
     x11-xserver-utils dpkg-dev file lintian desktop-file-utils appstream man-db weston qt6-wayland

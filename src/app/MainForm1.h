@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Form.h"
+#include "platform/vcl/Form.h"
 #include "stopwatch/ClockTick.h"
 
 class QAction;

@@ -2,13 +2,13 @@
 #include "app/CommandLine.h"
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
-#include "platform/Application.h"
-#include "platform/ClockTimer.h"
-#include "platform/Display.h"
-#include "platform/ErrorGuard.h"
-#include "platform/SessionManager.h"
-#include "platform/System.h"
-#include "platform/TerminationSignals.h"
+#include "platform/system/ClockTimer.h"
+#include "platform/system/System.h"
+#include "platform/system/TerminationSignals.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ErrorGuard.h"
+#include "platform/x11/Display.h"
+#include "platform/x11/SessionManager.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -24,10 +24,8 @@ int main(int argc, char* argv[])
     // says so; the signal would end the program with nothing saved.
     std::signal(SIGXFSZ, SIG_IGN);
     platform::CatchTerminationSignals();
-    // On X11 every repaint handed over in shared memory makes the program wait
-    // for the server to take it; the stopwatch repaints a hundred times a second.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        platform::SetOwnEnvironmentVariable("QT_XCB_NO_MITSHM", "1");
+    // The stopwatch repaints a hundred times a second.
+    platform::SendRepaintsOverTheConnection();
     if (!platform::ChooseDisplayServer("brontavi"))
         return 1;
     platform::TakeSessionArguments(argc, argv);

@@ -1,10 +1,11 @@
 #include "About_p.h"
 
-#include "platform/Controls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Fonts.h"
-#include "platform/System.h"
-#include "platform/WindowHints.h"
+#include "platform/system/System.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ErrorGuard.h"
+#include "platform/vcl/Fonts.h"
+#include "platform/x11/WindowHints.h"
 #include "text/CopyEditToClipboard.h"
 
 #include <QGuiApplication>

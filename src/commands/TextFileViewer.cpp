@@ -1,7 +1,7 @@
 #include "TextFileViewer.h"
 
-#include "platform/Dialogs.h"
-#include "platform/System.h"
+#include "platform/system/System.h"
+#include "platform/vcl/Dialogs.h"
 
 using platform::Path;
 using platform::Text;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 
 // The readme is named after the executable: its file name up to the first
 // ".", then ".txt", in the executable's folder.

@@ -1,7 +1,7 @@
 #include "Layout.h"
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Form.h"
 #include "text/TextHelpers.h"
 
 #include <QListWidget>

@@ -3,8 +3,8 @@
 #include "fileio/Descriptor.h"
 #include "fileio/FileWriter.h"
 #include "fileio/LinkWalk.h"
-#include "platform/Errors.h"
-#include "platform/System.h"
+#include "platform/system/System.h"
+#include "platform/vcl/Errors.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 
 // The settings file: lines of Latin-1 bytes, each written with CR LF. A line
 // holds a setting when the key occurs anywhere in it; the setting's value is

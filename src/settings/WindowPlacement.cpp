@@ -1,11 +1,11 @@
 #include "WindowPlacement.h"
 
 #include "SettingsFile.h"
-#include "platform/Conversions.h"
-#include "platform/Display.h"
-#include "platform/Errors.h"
-#include "platform/Form.h"
-#include "platform/System.h"
+#include "platform/system/System.h"
+#include "platform/vcl/Conversions.h"
+#include "platform/vcl/Errors.h"
+#include "platform/vcl/Form.h"
+#include "platform/x11/Display.h"
 
 #include <QByteArray>
 #include <algorithm>

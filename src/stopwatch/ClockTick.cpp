@@ -1,8 +1,8 @@
 #include "ClockTick.h"
 
-#include "platform/Controls.h"
-#include "platform/Conversions.h"
-#include "platform/Regional.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Conversions.h"
+#include "platform/vcl/Regional.h"
 #include "text/TextHelpers.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "MeasurementCycle.h"
 
-#include "platform/Controls.h"
-#include "platform/Conversions.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Conversions.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Text.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Text.h"
 
 class QLabel;
 class QLineEdit;

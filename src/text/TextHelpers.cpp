@@ -1,6 +1,6 @@
 #include "TextHelpers.h"
 
-#include "platform/Errors.h"
+#include "platform/vcl/Errors.h"
 
 using platform::Text;
 

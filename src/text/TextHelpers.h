@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 
 #include <cstdint>
 

@@ -91,4 +91,19 @@ wait_until 10 elapsed_counts || fail "after Enter held the stopwatch does not co
 no_message_box
 echo "Space held reset once, Enter held started once: last distance '$last' kept"
 
+# Space tapped twice in quick succession, the second time held a moment: two
+# presses, two clicks. The first stops the count, the second resets, filing
+# the distance as the last one. The program is held while the keys go in, so
+# that the key is down again at the server when it sees the first release.
+kill -STOP "$APP_PID"
+xdotool keydown space sleep 0.02 keyup space sleep 0.02 keydown space
+kill -CONT "$APP_PID"
+sleep 0.3
+xdotool keyup space
+wait_until 5 distance_is " 0" || fail "after two quick taps of Space the distance reads '$(read_edit 2)'"
+[ "$(read_edit 3)" != "$last" ] || fail "after two quick taps of Space the last distance is still '$last'"
+! elapsed_counts || fail "after two quick taps of Space the stopwatch counts"
+no_message_box
+echo "two quick taps of Space stopped and reset: last distance '$(read_edit 3)'"
+
 close_window

@@ -1,5 +1,5 @@
 #include "FuzzCheck.h"
-#include "platform/Errors.h"
+#include "platform/vcl/Errors.h"
 #include "text/TextHelpers.h"
 
 #include <cstdint>

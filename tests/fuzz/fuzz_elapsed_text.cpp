@@ -1,5 +1,5 @@
 #include "FuzzCheck.h"
-#include "platform/Conversions.h"
+#include "platform/vcl/Conversions.h"
 #include "stopwatch/ClockTick.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "FuzzCheck.h"
-#include "platform/Conversions.h"
-#include "platform/Errors.h"
-#include "platform/Regional.h"
+#include "platform/vcl/Conversions.h"
+#include "platform/vcl/Errors.h"
+#include "platform/vcl/Regional.h"
 
 #include <cerrno>
 #include <cfloat>

@@ -1,6 +1,6 @@
 #include "FuzzCheck.h"
-#include "platform/Conversions.h"
-#include "platform/Errors.h"
+#include "platform/vcl/Conversions.h"
+#include "platform/vcl/Errors.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/ClockTimer.h"
+#include "platform/system/ClockTimer.h"
 
 #include <QDir>
 #include <QFile>

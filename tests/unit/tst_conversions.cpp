@@ -1,6 +1,6 @@
-#include "platform/Conversions.h"
-#include "platform/Errors.h"
-#include "platform/Regional.h"
+#include "platform/vcl/Conversions.h"
+#include "platform/vcl/Errors.h"
+#include "platform/vcl/Regional.h"
 #include "stopwatch/MeasurementCycle.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "platform/Clock.h"
-#include "platform/Regional.h"
+#include "platform/system/Clock.h"
+#include "platform/vcl/Regional.h"
 #include "stopwatch/ClockTick.h"
 
 #include <QDateTime>

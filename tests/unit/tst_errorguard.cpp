@@ -1,7 +1,7 @@
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Errors.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ErrorGuard.h"
+#include "platform/vcl/Errors.h"
 
 #include <QScopeGuard>
 #include <QTemporaryFile>

@@ -2,7 +2,7 @@
 #include "FileSnapshot.h"
 #include "SaveFile.h"
 #include "TextFile.h"
-#include "platform/Errors.h"
+#include "platform/vcl/Errors.h"
 #include "settings/SettingsFile.h"
 
 #include <QMap>

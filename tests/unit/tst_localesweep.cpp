@@ -1,7 +1,7 @@
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Errors.h"
-#include "platform/Regional.h"
+#include "platform/system/Clock.h"
+#include "platform/vcl/Conversions.h"
+#include "platform/vcl/Errors.h"
+#include "platform/vcl/Regional.h"
 #include "stopwatch/ClockTick.h"
 #include "stopwatch/MeasurementCycle.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Session.h"
+#include "platform/vcl/Session.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "FileSnapshot.h"
 #include "NetworkHome.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Errors.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ErrorGuard.h"
+#include "platform/vcl/Errors.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>

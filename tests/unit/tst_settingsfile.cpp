@@ -1,6 +1,6 @@
 #include "FileSnapshot.h"
 #include "NetworkHome.h"
-#include "platform/Errors.h"
+#include "platform/vcl/Errors.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>

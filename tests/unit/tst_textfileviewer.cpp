@@ -1,8 +1,8 @@
 #include "StandInNotepad.h"
 #include "TestFiles.h"
 #include "commands/TextFileViewer.h"
-#include "platform/System.h"
-#include "platform/TerminationSignals.h"
+#include "platform/system/System.h"
+#include "platform/system/TerminationSignals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/Errors.h"
+#include "platform/vcl/Errors.h"
 #include "text/TextHelpers.h"
 
 #include <QTest>

@@ -2,13 +2,13 @@
 
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/ClockTimer.h"
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Regional.h"
-#include "platform/System.h"
+#include "platform/system/Clock.h"
+#include "platform/system/ClockTimer.h"
+#include "platform/system/System.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Regional.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "MainFormFixture.h"
-#include "platform/Errors.h"
+#include "platform/vcl/Errors.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

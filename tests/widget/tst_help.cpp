@@ -1,6 +1,6 @@
 #include "MainFormFixture.h"
 #include "StandInNotepad.h"
-#include "platform/System.h"
+#include "platform/system/System.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,5 +1,5 @@
 #include "MainFormFixture.h"
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 #include "stopwatch/ClockTick.h"
 
 #include <QDir>

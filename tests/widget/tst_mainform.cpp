@@ -1,7 +1,7 @@
 #include "MainFormFixture.h"
-#include "platform/Controls.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Errors.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/ErrorGuard.h"
+#include "platform/vcl/Errors.h"
 
 #include <QAccessible>
 #include <QClipboard>

@@ -196,61 +196,71 @@ private slots:
         QCOMPARE(f.form.Control_Label->text(), "STOP");
     }
 
-    // A key held on the focused button, as X11 delivers it: the server repeats
-    // it as a release and a press of the same time, which Qt marks as a
-    // repeat only when it finds the press already queued behind the release.
+    // Keys on the focused button as the display server delivers them, one
+    // stroke a word: p a press, r a release (capitals: marked as repeats by
+    // Qt), then the event's time; "away" is the program losing the keyboard to
+    // another one. Told to, X11 repeats a held key as presses of a key already
+    // down, which Qt does not mark; Qt marks its own repeats under Wayland and
+    // those of an X server repeating with a release before each press.
     void heldKeyIsOnePress_data()
     {
         QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("letGoAtMissedRepeat");
+        QTest::addColumn<QString>("strokes");
         QTest::addColumn<QList<int>>("clicks");
-        QTest::newRow("Space held") << int(Qt::Key_Space) << false << QList<int>{0, 0, 0, 0, 1};
-        QTest::newRow("Enter held") << int(Qt::Key_Return) << false << QList<int>{1, 1, 1, 1, 1};
-        QTest::newRow("Space let go as a repeat came")
-            << int(Qt::Key_Space) << true << QList<int>{0, 0, 1, 1};
-        QTest::newRow("Enter let go as a repeat came")
-            << int(Qt::Key_Return) << true << QList<int>{1, 1, 1, 1};
+        const QString pressesAlone = "p1000 p1660 p1700 p1740 r2000";
+        QTest::newRow("Space held, repeated as presses")
+            << int(Qt::Key_Space) << pressesAlone << QList<int>{0, 0, 0, 0, 1};
+        QTest::newRow("Enter held, repeated as presses")
+            << int(Qt::Key_Return) << pressesAlone << QList<int>{1, 1, 1, 1, 1};
+        const QString markedPairs = "p1000 R1660 P1660 R1700 P1700 r2000";
+        QTest::newRow("Space held, repeats marked")
+            << int(Qt::Key_Space) << markedPairs << QList<int>{0, 0, 0, 0, 0, 1};
+        QTest::newRow("Enter held, repeats marked")
+            << int(Qt::Key_Return) << markedPairs << QList<int>{1, 1, 1, 1, 1, 1};
+        // The first release reaches the program after the second press has
+        // put the key down again at the server.
+        QTest::newRow("Space pressed twice quickly")
+            << int(Qt::Key_Space) << "p1000 r1010 p1020 r1100" << QList<int>{0, 1, 1, 2};
+        QTest::newRow("Enter pressed twice quickly")
+            << int(Qt::Key_Return) << "p1000 r1010 p1020 r1100" << QList<int>{1, 1, 2, 2};
+        QTest::newRow("Space let go in another program, pressed again")
+            << int(Qt::Key_Space) << "p1000 away p3000 r3100" << QList<int>{0, 0, 0, 1};
     }
 
     void heldKeyIsOnePress()
     {
         QFETCH(int, key);
-        QFETCH(bool, letGoAtMissedRepeat);
+        QFETCH(QString, strokes);
         QFETCH(QList<int>, clicks);
-        constexpr quint32 scanCode = 65;
-        bool down = false;
-        platform::SetKeyDownSource([&](quint32 code) { return down && code == scanCode; });
         MainFormFixture f;
         f.form.ShowForm();
         QPushButton* button = f.form.Start_Stop_Resume_Button;
         button->setFocus();
         int clicked = 0;
         connect(button, &QPushButton::clicked, [&] { ++clicked; });
-        const auto send = [&](QEvent::Type type, bool repeat, quint64 time) {
-            QKeyEvent event(type, key, Qt::NoModifier, scanCode, 0, 0, QString(), repeat);
-            event.setTimestamp(time);
-            QApplication::sendEvent(button, &event);
-        };
         QList<int> seen;
-        down = true;
-        send(QEvent::KeyPress, false, 1000);
-        seen << clicked;
-        send(QEvent::KeyRelease, true, 1660);
-        send(QEvent::KeyPress, true, 1660);
-        seen << clicked;
-        down = !letGoAtMissedRepeat;
-        send(QEvent::KeyRelease, false, 1700);
-        send(QEvent::KeyPress, false, 1700);
-        seen << clicked;
-        if (down) {
-            send(QEvent::KeyRelease, true, 1740);
-            send(QEvent::KeyPress, true, 1740);
+        for (const QString& stroke : strokes.split(' ')) {
+            if (stroke == "away") {
+                // What the button and the application are told when another
+                // program's window takes the keyboard, and when it is back.
+                QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                QApplication::sendEvent(button, &focusOut);
+                emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+                emit qApp->applicationStateChanged(Qt::ApplicationActive);
+                QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+                QApplication::sendEvent(button, &focusIn);
+            } else {
+                const QChar kind = stroke[0];
+                const QEvent::Type type =
+                    kind.toLower() == 'p' ? QEvent::KeyPress : QEvent::KeyRelease;
+                constexpr quint32 scanCode = 65;
+                QKeyEvent event(type, key, Qt::NoModifier, scanCode, 0, 0, QString(),
+                                kind.isUpper());
+                event.setTimestamp(stroke.mid(1).toULongLong());
+                QApplication::sendEvent(button, &event);
+            }
             seen << clicked;
         }
-        down = false;
-        send(QEvent::KeyRelease, false, 2000);
-        seen << clicked;
-        platform::SetKeyDownSource({});
         QCOMPARE(seen, clicks);
     }
 

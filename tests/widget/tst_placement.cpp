@@ -1,6 +1,6 @@
 #include "MainFormFixture.h"
 #include "TestFiles.h"
-#include "platform/Controls.h"
+#include "platform/vcl/Controls.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "MainFormFixture.h"
-#include "platform/Controls.h"
+#include "platform/vcl/Controls.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "Application.h"
 #include "ErrorGuard.h"
-#include "WindowHints.h"
+#include "platform/x11/WindowHints.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,10 +1,18 @@
 #pragma once
 
-#include "Text.h"
+#include "platform/system/Text.h"
 
 #include <functional>
 
+class QWidget;
+
 namespace platform {
+
+// A modal box: a title bar and a border, no window buttons; it can be moved,
+// and closed only when it has a close box. It is a dialog transient for the
+// main window. A box that a window manager minimizes anyway is brought back at
+// once, since the window behind it stays disabled.
+void MakeModalBox(QWidget& box);
 
 enum class MessageKind { Information, Error };
 

@@ -1,6 +1,6 @@
 #include "Display.h"
 
-#include "System.h"
+#include "platform/system/System.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -82,6 +82,12 @@ bool ChooseDisplayServer(const char* programName)
     std::fprintf(stderr, "%s: no display to open the window on: %s, and %s\n", programName,
                  xPart.constData(), waylandPart.constData());
     return false;
+}
+
+void SendRepaintsOverTheConnection()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        SetOwnEnvironmentVariable("QT_XCB_NO_MITSHM", "1");
 }
 
 bool WindowPositionKnown()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Session.h"
-#include "Text.h"
+#include "platform/system/Text.h"
 
 #include <QWidget>
 #include <vector>

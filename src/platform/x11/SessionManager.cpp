@@ -1,6 +1,6 @@
 #include "SessionManager.h"
 
-#include "System.h"
+#include "platform/system/System.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

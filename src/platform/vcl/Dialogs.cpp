@@ -1,9 +1,11 @@
 #include "Dialogs.h"
 
 #include "Application.h"
-#include "WindowHints.h"
+#include "platform/x11/WindowHints.h"
 
+#include <QEvent>
 #include <QMessageBox>
+#include <QWindow>
 #include <cerrno>
 #include <unistd.h>
 
@@ -26,6 +28,36 @@ void WriteToStandardError(const QByteArray& line)
         done += written;
     }
 }
+
+class ModalBoxKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show) {
+            // Transient for the main window, so that a window manager keeps
+            // both together; a box of the main window has it as its parent
+            // already.
+            QWidget* main = MainWindow();
+            if (main && main != box && main->windowHandle() && box->windowHandle())
+                box->windowHandle()->setTransientParent(main->windowHandle());
+            SetModalBoxHints(*box);
+        } else if (event->type() == QEvent::WindowStateChange &&
+                   (box->windowState() & Qt::WindowMinimized)) {
+            QMetaObject::invokeMethod(
+                box,
+                [box] {
+                    if (box->isVisible() && (box->windowState() & Qt::WindowMinimized))
+                        box->showNormal();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 
 MessageObserver& Observer()
 {
@@ -53,6 +85,11 @@ void Show(MessageKind kind, const Text& text)
 }
 
 } // namespace
+
+void MakeModalBox(QWidget& box)
+{
+    box.installEventFilter(new ModalBoxKeeper(&box));
+}
 
 void ShowInformation(const Text& text)
 {

@@ -13,6 +13,12 @@ namespace platform {
 // standard error and returns false.
 bool ChooseDisplayServer(const char* programName);
 
+// On X11 every repaint handed over in shared memory makes the program wait
+// for the server to take it: a window repainted many times a second sends its
+// repaints over the connection instead, unless the user set QT_XCB_NO_MITSHM.
+// Called before the application is made.
+void SendRepaintsOverTheConnection();
+
 // False under Wayland alone, where a window cannot learn its own position.
 bool WindowPositionKnown();
 

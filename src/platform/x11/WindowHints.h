@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMargins>
-#include <QtGlobal>
 
 class QWidget;
 
@@ -14,18 +13,13 @@ namespace platform {
 // Qt on X11 writes the program's name for an empty title.
 void KeepEmptyTitleEmpty(QWidget& window);
 
-// A modal box's frame: a title bar and a border, no window buttons; it can be
-// moved, and closed only when it has a close box. It is a dialog transient for
-// the main window. A box that a window manager minimizes anyway is brought back
-// at once, since the window behind it stays disabled.
-void MakeModalBox(QWidget& box);
+// A modal box's frame, written when the box is shown: a title bar and a
+// border, no window buttons; it can be moved, and closed only when it has a
+// close box. Its type is a dialog's.
+void SetModalBoxHints(QWidget& box);
 
 // The frame round a window, also before the window manager first shows it: as
 // the window manager answers when asked, else as Qt knows it.
 QMargins FrameMargins(QWidget& window);
-
-// Whether the key of that X keycode is down at the X server now; false on
-// other display servers.
-bool KeyDownAtServer(quint32 keycode);
 
 } // namespace platform

@@ -2,8 +2,8 @@
 
 #include "Dialogs.h"
 #include "ErrorGuard.h"
-#include "SessionManager.h"
-#include "TerminationSignals.h"
+#include "platform/system/TerminationSignals.h"
+#include "platform/x11/SessionManager.h"
 
 #include <QApplication>
 #include <QDialog>

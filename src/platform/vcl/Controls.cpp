@@ -1,73 +1,16 @@
 #include "Controls.h"
 
-#include "WindowHints.h"
-
 #include <QAbstractButton>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
-#include <utility>
 
 namespace platform {
 namespace {
 
 const char* const FontPointsProperty = "platformFontPoints";
 
-std::function<bool(quint32)>& KeyDownOverride()
-{
-    static std::function<bool(quint32)> source;
-    return source;
-}
-
-bool KeyDown(quint32 nativeScanCode)
-{
-    return KeyDownOverride() ? KeyDownOverride()(nativeScanCode) : KeyDownAtServer(nativeScanCode);
-}
-
-// Eats every repeat of a key that chooses a button before the button sees it.
-class HeldKeyFilter : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) ||
-            !qobject_cast<QAbstractButton*>(watched))
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Space && key->key() != Qt::Key_Return &&
-            key->key() != Qt::Key_Enter)
-            return false;
-        if (key->isAutoRepeat())
-            return true;
-        const std::pair stroke(key->key(), key->timestamp());
-        // A time of 0 is none: an event made by a program, not the server.
-        if (type == QEvent::KeyPress)
-            return key->timestamp() != 0 && stroke == lastRelease_;
-        lastRelease_ = stroke;
-        return KeyDown(key->nativeScanCode());
-    }
-
-private:
-    // Kept across buttons: a box that closes at a release hands the press
-    // that follows to a button of the window behind it.
-    std::pair<int, quint64> lastRelease_{};
-};
-
 } // namespace
-
-void TakeHeldKeysAsOnePress()
-{
-    qApp->installEventFilter(new HeldKeyFilter(qApp));
-}
-
-void SetKeyDownSource(std::function<bool(quint32 nativeScanCode)> source)
-{
-    KeyDownOverride() = std::move(source);
-}
 
 Text TextOf(const QLineEdit& edit)
 {

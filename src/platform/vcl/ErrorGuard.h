@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Text.h"
+#include "platform/system/Text.h"
 
 namespace platform {
 

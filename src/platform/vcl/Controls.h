@@ -1,9 +1,6 @@
 #pragma once
 
-#include "Text.h"
-
-#include <QtGlobal>
-#include <functional>
+#include "platform/system/Text.h"
 
 class QAbstractButton;
 class QLabel;
@@ -34,16 +31,5 @@ void SetFontBoldOnly(QWidget& control);
 // and punctuation, whose glyphs the fonts here neither join nor kern. The
 // sizes, names and styles set afterwards keep it.
 void SetFontUnshaped(QWidget& control);
-
-// A key that chooses a button (Space, Enter), held down, is one press: its
-// repeats reach no button. X11 repeats a held key as a release and a press of
-// the same time, which Qt marks as a repeat only when it finds the press
-// already queued behind the release; a pair it misses is taken here for what
-// it is: a release while the key is still down is none, and a press of the
-// same time as the release before it is none either. Set up once for the
-// application.
-void TakeHeldKeysAsOnePress();
-// Whether the key of that native scan code is down now; tests replace it.
-void SetKeyDownSource(std::function<bool(quint32 nativeScanCode)> source);
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "WindowHints.h"
 
-#include "Application.h"
+#include "XConnection.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -8,22 +8,17 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
+#include <optional>
+#include <poll.h>
 #include <xcb/xcb.h>
 
 namespace platform {
 namespace {
-
-xcb_connection_t* Connection()
-{
-    const auto* x11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
@@ -63,7 +58,7 @@ bool SupportedByWindowManager(xcb_connection_t* connection, const char* name)
 
 void ClearNames(QWidget& window)
 {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = XConnection();
     if (!connection)
         return;
     const auto id = xcb_window_t(window.winId());
@@ -104,15 +99,67 @@ constexpr uint32_t DecorationBorder = 1 << 1;
 constexpr uint32_t DecorationTitle = 1 << 3;
 constexpr uint32_t DecorationMenu = 1 << 4;
 
+struct Disconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+
+// The frame extents the window manager sets when asked, waited for on a
+// connection of this program's own: Qt reads every event of its own one.
+std::optional<QMargins> AskedFrameExtents(xcb_window_t id)
+{
+    const std::unique_ptr<xcb_connection_t, Disconnect> owned(xcb_connect(nullptr, nullptr));
+    xcb_connection_t* connection = owned.get();
+    if (xcb_connection_has_error(connection))
+        return std::nullopt;
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &events);
+    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    xcb_delete_property(connection, id, extents);
+    xcb_client_message_event_t request = {};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(connection, 0, RootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+
+    // A window manager that announces the request answers it at once; one
+    // that does not answer within half a second is not waited for longer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    pollfd server{xcb_get_file_descriptor(connection), POLLIN, 0};
+    for (;;) {
+        while (const ReplyPtr<xcb_generic_event_t> event{xcb_poll_for_event(connection)}) {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY || change->window != id ||
+                change->atom != extents || change->state != XCB_PROPERTY_NEW_VALUE)
+                continue;
+            const auto reply = Property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+            if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+                return std::nullopt;
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+            // Left, right, top, bottom.
+            return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (xcb_connection_has_error(connection) || left.count() <= 0 ||
+            (::poll(&server, 1, int(left.count()) + 1) < 0 && errno != EINTR))
+            return std::nullopt;
+    }
+}
+
+} // namespace
+
+void KeepEmptyTitleEmpty(QWidget& window)
+{
+    window.installEventFilter(new EmptyTitleKeeper(&window));
+}
+
 void SetModalBoxHints(QWidget& box)
 {
-    // Transient for the main window, so that a window manager keeps both
-    // together; a box of the main window has it as its parent already.
-    QWidget* main = MainWindow();
-    if (main && main != &box && main->windowHandle() && box.windowHandle())
-        box.windowHandle()->setTransientParent(main->windowHandle());
-
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = XConnection();
     if (!connection)
         return;
     const auto id = xcb_window_t(box.winId());
@@ -132,86 +179,20 @@ void SetModalBoxHints(QWidget& box)
     xcb_flush(connection);
 }
 
-class ModalBoxKeeper : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show) {
-            SetModalBoxHints(*box);
-        } else if (event->type() == QEvent::WindowStateChange &&
-                   (box->windowState() & Qt::WindowMinimized)) {
-            QMetaObject::invokeMethod(
-                box,
-                [box] {
-                    if (box->isVisible() && (box->windowState() & Qt::WindowMinimized))
-                        box->showNormal();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-void KeepEmptyTitleEmpty(QWidget& window)
-{
-    window.installEventFilter(new EmptyTitleKeeper(&window));
-}
-
-void MakeModalBox(QWidget& box)
-{
-    box.installEventFilter(new ModalBoxKeeper(&box));
-}
-
 QMargins FrameMargins(QWidget& window)
 {
     const QRect inside = window.geometry(), outside = window.frameGeometry();
     const QMargins known(inside.left() - outside.left(), inside.top() - outside.top(),
                          outside.right() - inside.right(), outside.bottom() - inside.bottom());
-    xcb_connection_t* connection = Connection();
-    if (!connection || !SupportedByWindowManager(connection, "_NET_REQUEST_FRAME_EXTENTS"))
+    xcb_connection_t* connection = XConnection();
+    if (!connection)
         return known;
     const auto id = xcb_window_t(window.winId());
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-    xcb_delete_property(connection, id, extents);
-
-    xcb_client_message_event_t request = {};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = id;
-    request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(connection, 0, RootWindow(connection),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&request));
-    xcb_flush(connection);
-
-    // The window manager answers by setting the property; a moment is enough.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const auto reply = Property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
-            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-            // Left, right, top, bottom.
-            return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return known;
-}
-
-bool KeyDownAtServer(quint32 keycode)
-{
-    xcb_connection_t* connection = Connection();
-    if (!connection || keycode > 255)
-        return false;
-    const ReplyPtr<xcb_query_keymap_reply_t> keymap(
-        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
-    return keymap && (keymap->keys[keycode / 8] & (1 << (keycode % 8)));
+    // The round trips here also make sure that the server has made the window
+    // before the connection below asks for its changes.
+    if (!SupportedByWindowManager(connection, "_NET_REQUEST_FRAME_EXTENTS"))
+        return known;
+    return AskedFrameExtents(id).value_or(known);
 }
 
 } // namespace platform

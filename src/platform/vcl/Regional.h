@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Clock.h"
-#include "Text.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Text.h"
 
 #include <QLocale>
 

@@ -3,7 +3,8 @@
 #include "Accessibility.h"
 #include "Controls.h"
 #include "Fonts.h"
-#include "System.h"
+#include "platform/system/System.h"
+#include "platform/x11/HeldKeys.h"
 
 #include <QPointer>
 #include <QWidget>
