@@ -4,10 +4,10 @@
 
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/ClockTimer.h"
-#include "platform/Controls.h"
+#include "platform/system/Clock.h"
+#include "platform/system/ClockTimer.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Controls.h"
 #include "stopwatch/ClockTick.h"
 
 #include <QApplication>

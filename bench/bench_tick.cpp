@@ -8,9 +8,9 @@
 #include "app/MainForm1.h"
 #include "commands/About_p.h"
 #include "layout/Layout.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/ClockTimer.h"
+#include "platform/system/Clock.h"
+#include "platform/system/ClockTimer.h"
+#include "platform/vcl/Application.h"
 
 #include <QApplication>
 #include <QDateTime>
