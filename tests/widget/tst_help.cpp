@@ -1,5 +1,6 @@
 #include "MainFormFixture.h"
 #include "StandInNotepad.h"
+#include "WindirRows.h"
 #include "platform/System.h"
 
 #include <QAccessible>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,29 +161,23 @@ private slots:
     {
         QTest::addColumn<QByteArray>("windir");
         QTest::addColumn<bool>("started");
-        QTest::newRow("UTF-8") << QByteArray("Загрузки") << true;
-        QTest::newRow("Latin-1 bytes") << QByteArray("\xe9t\xe9") << true;
-        QTest::newRow("CP437 bytes") << QByteArray("\x82t\x82") << true;
-        QTest::newRow("relative, dot") << QByteArray(".") << false;
-        QTest::newRow("relative, dot slash") << QByteArray("./") << false;
-        QTest::newRow("relative folder") << QByteArray("bin") << false;
+        for (const WindirRow& row : WindirRows())
+            QTest::newRow(row.name) << row.value << row.folder;
     }
 
     void notepadThroughWindir()
     {
         QFETCH(QByteArray, windir);
         QFETCH(bool, started);
-        // The current folder is the temporary one: "." and "./" name it.
-        const QByteArray current = QFile::encodeName(windows.path());
-        const bool inCurrent = windir.startsWith('.');
-        const QByteArray folder = inCurrent ? current : current + "/" + windir;
-        if (!inCurrent)
-            QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+        // The current folder is the temporary one: "", "." and "./" name it.
+        const QByteArray folder = QFile::encodeName(windows.path()) + "/" + windir;
+        const bool made = ::mkdir(folder.constData(), 0700) == 0;
+        QVERIFY(made || errno == EEXIST);
         WriteRecordingProgram(folder + "/Notepad.EXE", "notepad");
         // QTemporaryDir cannot remove a name that is not UTF-8.
         const auto restore = qScopeGuard([&] {
             ::unlink(folder + "/Notepad.EXE");
-            if (!inCurrent)
+            if (made)
                 ::rmdir(folder.constData());
             qputenv("WINDIR", windows.path().toUtf8());
         });
