@@ -20,8 +20,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using platform::Text;
-
 namespace {
 
 QString BesideProgram(const char* name)
@@ -155,12 +153,12 @@ private slots:
     }
 
     // The Windows folder that $WINDIR names may have any bytes for a name; a
-    // relative one would be found from the current folder, and counts as unset
-    // (this test program has no Windows folder of its own beside it).
+    // relative one would be found from the current folder, and counts as unset:
+    // the Windows folder beside the program is taken.
     void notepadThroughWindir_data()
     {
         QTest::addColumn<QByteArray>("windir");
-        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("folder");
         for (const WindirRow& row : WindirRows())
             QTest::newRow(row.name) << row.value << row.folder;
     }
@@ -168,34 +166,33 @@ private slots:
     void notepadThroughWindir()
     {
         QFETCH(QByteArray, windir);
-        QFETCH(bool, started);
+        QFETCH(bool, folder);
         // The current folder is the temporary one: "", "." and "./" name it.
-        const QByteArray folder = QFile::encodeName(windows.path()) + "/" + windir;
-        const bool made = ::mkdir(folder.constData(), 0700) == 0;
+        const QByteArray named = QFile::encodeName(windows.path()) + "/" + windir;
+        const bool made = ::mkdir(named.constData(), 0700) == 0;
         QVERIFY(made || errno == EEXIST);
-        WriteRecordingProgram(folder + "/Notepad.EXE", "notepad");
+        WriteRecordingProgram(named + "/Notepad.EXE", "windir");
+        const QString own = BesideProgram("windows");
+        QVERIFY(QDir().mkpath(own));
+        WriteRecordingProgram(own + "/Notepad.EXE", "beside");
         // QTemporaryDir cannot remove a name that is not UTF-8.
         const auto restore = qScopeGuard([&] {
-            ::unlink(folder + "/Notepad.EXE");
+            ::unlink(named + "/Notepad.EXE");
             if (made)
-                ::rmdir(folder.constData());
+                ::rmdir(named.constData());
+            QDir(own).removeRecursively();
             qputenv("WINDIR", windows.path().toUtf8());
         });
-        qputenv("WINDIR", started ? folder : windir);
+        qputenv("WINDIR", folder ? named : windir);
         MainFormFixture f;
         f.form.ShowForm();
 
         f.form.View_Readme_file_Option->trigger();
 
-        if (started) {
-            QVERIFY(f.messages.empty());
-            QCOMPARE(StartedNotepadWith(), QStringList({"1", BesideProgram("tst_help.txt")}));
-        } else {
-            QCOMPARE(f.messages.size(), 1u);
-            QCOMPARE(f.messages[0].text, Text("Windows Notepad could not be found."));
-            QTest::qWait(200);
-            QVERIFY(!QFile::exists(record));
-        }
+        QVERIFY(f.messages.empty());
+        QCOMPARE(WaitForRecord(record),
+                 QByteArrayList({folder ? "windir" : "beside", "1",
+                                 QFile::encodeName(BesideProgram("tst_help.txt"))}));
     }
 
     void aboutBoxTexts()
