@@ -12,6 +12,20 @@ source "$(dirname "$0")/lib.sh"
 trap cleanup_at_exit EXIT
 unset WINDIR XDG_CONFIG_HOME
 
+# The WINDIR rows the unit and widget tests try too, as "name|value": a
+# folder of that name for a folder row, the value itself for a relative one.
+folder_rows=() relative_rows=()
+while IFS='|' read -r name kind value; do
+    case $name in '' | '#'*) continue ;; esac
+    value=$(printf '%b' "${value//%/\\x}")
+    case $kind in
+    folder) folder_rows+=("$name|$value") ;;
+    relative) relative_rows+=("$name|$value") ;;
+    *) fail "the WINDIR row $name is neither folder nor relative" ;;
+    esac
+done <"$(dirname "$0")/../windir_rows.txt"
+((${#folder_rows[@]} && ${#relative_rows[@]})) || fail "no WINDIR rows read"
+
 base=$(mktemp -d)
 CLEANUP_DIRS+=("$base")
 planted="$base/current"
@@ -109,33 +123,39 @@ exits_saving() {
     [ -f "$2/fulgomet.ini" ] || fail "$1: no settings file in $(printf '%q' "$2")"
 }
 
-# A Notepad that WINDIR names, in a folder of Latin-1 bytes, opens the files
-# of a program in a folder of CP437 bytes.
-windir="$base/"$'\xe9t\xe9 windows'
-mkdir "$windir"
-write_stand_in "$windir/Notepad.EXE"
+# A Notepad that WINDIR names, in a folder of any bytes, opens the files of a
+# program in a folder of CP437 bytes.
 dir="$base/windir/"$'\x82t\x82'
 copy_into "$dir"
 rm -r "$dir/windows"
-cd "$planted"
-WINDIR=$windir start_app "$dir"
-opens_in_notepad v "$dir/brontavi.txt"
-opens_in_notepad s "$dir/catalog.txt"
-no_box || fail "WINDIR: a box is open after Help"
-exits_saving WINDIR "$dir"
-echo "WINDIR $(printf '%q' "$windir"): its Notepad got the files of $(printf '%q' "$dir")"
+for entry in "${folder_rows[@]}"; do
+    label=${entry%%|*}
+    windir="$base/${entry#*|} windows"
+    mkdir "$windir"
+    write_stand_in "$windir/Notepad.EXE"
+    rm -f "$dir/fulgomet.ini"
+    cd "$planted"
+    WINDIR=$windir start_app "$dir"
+    opens_in_notepad v "$dir/brontavi.txt"
+    opens_in_notepad s "$dir/catalog.txt"
+    no_box || fail "WINDIR $label: a box is open after Help"
+    exits_saving "WINDIR $label" "$dir"
+    echo "WINDIR $(printf '%q' "$windir"): its Notepad got the files of $(printf '%q' "$dir")"
+done
 
 # A relative WINDIR would lead into the current folder: the program's own
 # Windows folder is taken instead.
 dir="$base/relative"
 copy_into "$dir"
 write_stand_in "$dir/windows/Notepad.EXE"
-for relative in . ./ bin; do
+for entry in "${relative_rows[@]}"; do
+    relative=${entry#*|}
+    rm -f "$dir/fulgomet.ini"
     cd "$planted"
     WINDIR=$relative start_app "$dir"
     opens_in_notepad v "$dir/brontavi.txt"
     exits_saving "WINDIR=$relative" "$dir"
-    echo "WINDIR=$relative: the Notepad beside the program opened the readme"
+    echo "WINDIR=$relative (${entry%%|*}): the Notepad beside the program opened the readme"
 done
 
 # The real Notepad opens the files of such a folder too.

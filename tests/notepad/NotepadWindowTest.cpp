@@ -46,7 +46,14 @@
 
 using UnsavedChanges = UserPrompts::UnsavedChanges;
 
-enum class SaveFault { FullFileSystem, ReadOnlyFile, FolderRemoved, FileSizeLimit };
+enum class SaveFault {
+    FullFileSystem,
+    ReadOnlyFile,
+    FolderRemoved,
+    FileSizeLimit,
+    NoSuchFolder,     // a new file, in a folder that does not exist
+    ReplacedByFolder, // the opened file, replaced by a folder
+};
 Q_DECLARE_METATYPE(SaveFault)
 
 // Where a saved file lies and who saves it.
@@ -269,8 +276,6 @@ private slots:
     void asksBeforeDroppingUnsavedChanges();
     void settlesUnsavedTextForTheSessionManager_data();
     void settlesUnsavedTextForTheSessionManager();
-    void failedSaveReportsErrorAndKeepsText_data();
-    void failedSaveReportsErrorAndKeepsText();
     void faultySaveKeepsOldFileAndDocument_data();
     void faultySaveKeepsOldFileAndDocument();
     void refusesOddFilesAtOnce_data();
@@ -614,46 +619,6 @@ void NotepadWindowTest::settlesUnsavedTextForTheSessionManager()
     QCOMPARE(FileBytes(path), titled ? savedBytes : QByteArray("first\r\n"));
 }
 
-void NotepadWindowTest::failedSaveReportsErrorAndKeepsText_data()
-{
-    QTest::addColumn<QString>("relativePath");
-    QTest::addColumn<bool>("existsAtStart");
-    QTest::addColumn<bool>("replacedByFolder");
-
-    QTest::newRow("new file in a folder that does not exist")
-        << QStringLiteral("no such folder/notes.txt") << false << false;
-    QTest::newRow("opened file replaced by a folder")
-        << QStringLiteral("notes.txt") << true << true;
-}
-
-void NotepadWindowTest::failedSaveReportsErrorAndKeepsText()
-{
-    QFETCH(QString, relativePath);
-    QFETCH(bool, existsAtStart);
-    QFETCH(bool, replacedByFolder);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(relativePath);
-    if (existsAtStart)
-        QVERIFY(PutFile(path, "old\r\n"));
-    ScriptedPrompts prompts;
-    prompts.yesNoReply = true;
-    NotepadWindow window(prompts);
-    window.openStartupFile(QFile::encodeName(path));
-    if (replacedByFolder)
-        QVERIFY(QFile::remove(path) && QDir().mkdir(path));
-    typeAtEnd(editorOf(window), QStringLiteral("kept"));
-    const QString typedText = editorOf(window)->toPlainText();
-
-    QVERIFY(chooseFromMenu(window, saveItem));
-
-    QCOMPARE(prompts.errors.size(), 1);
-    QVERIFY2(prompts.errors.first().contains(path), qPrintable(prompts.errors.first()));
-    QCOMPARE(editorOf(window)->toPlainText(), typedText);
-    QVERIFY2(editorOf(window)->document()->isModified(), "unsaved text still counts as changed");
-    QCOMPARE(shownTitle(window), QStringLiteral("Notepad - notes.txt"));
-    QVERIFY2(!QFileInfo(path).isFile(), "no file appears where the save failed");
-}
-
 void NotepadWindowTest::faultySaveKeepsOldFileAndDocument_data()
 {
     QTest::addColumn<SaveFault>("fault");
@@ -686,6 +651,10 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument_data()
         QTest::addRow("in place, file size limit, %s", kb.data())
             << SaveFault::FileSizeLimit << size << true << QStringLiteral("File too large");
     }
+    QTest::newRow("new file in a folder that does not exist")
+        << SaveFault::NoSuchFolder << 0 << false << QStringLiteral("No such file or directory");
+    QTest::newRow("opened file replaced by a folder")
+        << SaveFault::ReplacedByFolder << 1024 << false << QStringLiteral("It is a folder");
 }
 
 void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
@@ -699,7 +668,8 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
     QTemporaryDir dir;
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
     const QString folder = dir.filePath(QStringLiteral("notes"));
-    QVERIFY(QDir().mkdir(folder));
+    if (fault != SaveFault::NoSuchFolder)
+        QVERIFY(QDir().mkdir(folder));
     const QByteArray folderName = QFile::encodeName(folder);
     // Room for the old file and its replacement once the filler is gone.
     const QByteArray mountOptions = "size=" + QByteArray::number(2 * size + 64 * 1024);
@@ -712,13 +682,16 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
     });
     const QString path = folder + QStringLiteral("/notes.txt");
     const QByteArray original = textOfSize(size).first(size);
-    QVERIFY(PutFile(path, original));
+    if (fault != SaveFault::NoSuchFolder)
+        QVERIFY(PutFile(path, original));
     if (inPlace) {
         QVERIFY(giveToActingUser(path));
         QVERIFY(::chmod(folderName.constData(), 0555) == 0);
     }
     const auto restore = qScopeGuard([&] { ::chmod(folderName.constData(), 0755); });
     ScriptedPrompts prompts;
+    // Asked whether to create the missing file, the user says yes.
+    prompts.yesNoReply = true;
     NotepadWindow window(prompts);
     window.openStartupFile(QFile::encodeName(path));
     // At the start, so that a write in place that stops part-way has changed
@@ -744,6 +717,11 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &smaller) == 0);
         break;
     }
+    case SaveFault::NoSuchFolder:
+        break;
+    case SaveFault::ReplacedByFolder:
+        QVERIFY(QFile::remove(path) && QDir().mkdir(path));
+        break;
     }
     {
         const std::optional<ActingUser> actingUser =
@@ -757,10 +735,15 @@ void NotepadWindowTest::faultySaveKeepsOldFileAndDocument()
              qPrintable(prompts.errors.first()));
     QVERIFY2(editorOf(window)->document()->isModified(), "unsaved text still counts as changed");
     QCOMPARE(editorOf(window)->toPlainText(), typedText);
-    if (fault == SaveFault::FolderRemoved) {
+    QCOMPARE(shownTitle(window), QStringLiteral("Notepad - notes.txt"));
+    if (fault == SaveFault::FolderRemoved || fault == SaveFault::NoSuchFolder) {
         QVERIFY2(!QFileInfo::exists(folder), "no folder or file appears");
     } else {
-        QCOMPARE(FileBytes(path), original);
+        if (fault == SaveFault::ReplacedByFolder)
+            QVERIFY2(QFileInfo(path).isDir() && QDir(path).isEmpty(),
+                     "the folder in the file's place is left as it was");
+        else
+            QCOMPARE(FileBytes(path), original);
         QStringList expected{QStringLiteral("notes.txt")};
         if (fault == SaveFault::FullFileSystem)
             expected << QStringLiteral("filler");

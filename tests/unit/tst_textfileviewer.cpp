@@ -1,5 +1,6 @@
 #include "StandInNotepad.h"
 #include "TestFiles.h"
+#include "WindirRows.h"
 #include "commands/TextFileViewer.h"
 #include "platform/system/System.h"
 #include "platform/system/TerminationSignals.h"
@@ -143,10 +144,9 @@ private slots:
     void windowsDirectoryBesideTheProgram_data()
     {
         QTest::addColumn<QByteArray>("windir");
-        QTest::newRow("empty") << QByteArray("");
-        QTest::newRow("dot") << QByteArray(".");
-        QTest::newRow("dot slash") << QByteArray("./");
-        QTest::newRow("relative folder") << QByteArray("bin");
+        for (const WindirRow& row : WindirRows())
+            if (!row.folder)
+                QTest::newRow(row.name) << row.value;
     }
 
     void windowsDirectoryBesideTheProgram()
@@ -191,7 +191,11 @@ private slots:
         QFile::remove(onPath + "/NOTEPAD.exe");
         QCOMPARE(platform::FindProgram(Path("Notepad.exe")).bytes, std::string());
         QCOMPARE(platform::WinExec(Path("Notepad.exe /x"), platform::SW_SHOWNORMAL), 2);
-        for (const char* relative : {".", "./", "../current"}) {
+        QByteArrayList relatives{"../current"};
+        for (const WindirRow& row : WindirRows())
+            if (!row.folder)
+                relatives << row.value;
+        for (const QByteArray& relative : relatives) {
             qputenv("WINDIR", relative);
             QCOMPARE(platform::FindProgram(Path("Notepad.exe")).bytes, std::string());
         }
@@ -270,11 +274,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("folder");
         QTest::addColumn<bool>("throughPath");
-        QTest::newRow("WINDIR in UTF-8") << QByteArray("Загрузки") << false;
-        QTest::newRow("WINDIR in Latin-1 bytes") << QByteArray("\xe9t\xe9") << false;
-        QTest::newRow("WINDIR in CP437 bytes") << QByteArray("\x82t\x82") << false;
-        QTest::newRow("PATH in Latin-1 bytes") << QByteArray("\xe9t\xe9") << true;
-        QTest::newRow("PATH in CP437 bytes") << QByteArray("\x82t\x82") << true;
+        for (const WindirRow& row : WindirRows()) {
+            if (!row.folder)
+                continue;
+            QTest::addRow("WINDIR in %s", row.name.constData()) << row.value << false;
+            QTest::addRow("PATH in %s", row.name.constData()) << row.value << true;
+        }
     }
 
     void programInFolderOfAnyBytes()

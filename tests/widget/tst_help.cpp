@@ -1,5 +1,6 @@
 #include "MainFormFixture.h"
 #include "StandInNotepad.h"
+#include "WindirRows.h"
 #include "platform/system/System.h"
 
 #include <QAccessible>
@@ -15,10 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
-
-using platform::Text;
 
 namespace {
 
@@ -153,53 +153,46 @@ private slots:
     }
 
     // The Windows folder that $WINDIR names may have any bytes for a name; a
-    // relative one would be found from the current folder, and counts as unset
-    // (this test program has no Windows folder of its own beside it).
+    // relative one would be found from the current folder, and counts as unset:
+    // the Windows folder beside the program is taken.
     void notepadThroughWindir_data()
     {
         QTest::addColumn<QByteArray>("windir");
-        QTest::addColumn<bool>("started");
-        QTest::newRow("UTF-8") << QByteArray("Загрузки") << true;
-        QTest::newRow("Latin-1 bytes") << QByteArray("\xe9t\xe9") << true;
-        QTest::newRow("CP437 bytes") << QByteArray("\x82t\x82") << true;
-        QTest::newRow("relative, dot") << QByteArray(".") << false;
-        QTest::newRow("relative, dot slash") << QByteArray("./") << false;
-        QTest::newRow("relative folder") << QByteArray("bin") << false;
+        QTest::addColumn<bool>("folder");
+        for (const WindirRow& row : WindirRows())
+            QTest::newRow(row.name) << row.value << row.folder;
     }
 
     void notepadThroughWindir()
     {
         QFETCH(QByteArray, windir);
-        QFETCH(bool, started);
-        // The current folder is the temporary one: "." and "./" name it.
-        const QByteArray current = QFile::encodeName(windows.path());
-        const bool inCurrent = windir.startsWith('.');
-        const QByteArray folder = inCurrent ? current : current + "/" + windir;
-        if (!inCurrent)
-            QVERIFY(::mkdir(folder.constData(), 0700) == 0);
-        WriteRecordingProgram(folder + "/Notepad.EXE", "notepad");
+        QFETCH(bool, folder);
+        // The current folder is the temporary one: "", "." and "./" name it.
+        const QByteArray named = QFile::encodeName(windows.path()) + "/" + windir;
+        const bool made = ::mkdir(named.constData(), 0700) == 0;
+        QVERIFY(made || errno == EEXIST);
+        WriteRecordingProgram(named + "/Notepad.EXE", "windir");
+        const QString own = BesideProgram("windows");
+        QVERIFY(QDir().mkpath(own));
+        WriteRecordingProgram(own + "/Notepad.EXE", "beside");
         // QTemporaryDir cannot remove a name that is not UTF-8.
         const auto restore = qScopeGuard([&] {
-            ::unlink(folder + "/Notepad.EXE");
-            if (!inCurrent)
-                ::rmdir(folder.constData());
+            ::unlink(named + "/Notepad.EXE");
+            if (made)
+                ::rmdir(named.constData());
+            QDir(own).removeRecursively();
             qputenv("WINDIR", windows.path().toUtf8());
         });
-        qputenv("WINDIR", started ? folder : windir);
+        qputenv("WINDIR", folder ? named : windir);
         MainFormFixture f;
         f.form.ShowForm();
 
         f.form.View_Readme_file_Option->trigger();
 
-        if (started) {
-            QVERIFY(f.messages.empty());
-            QCOMPARE(StartedNotepadWith(), QStringList({"1", BesideProgram("tst_help.txt")}));
-        } else {
-            QCOMPARE(f.messages.size(), 1u);
-            QCOMPARE(f.messages[0].text, Text("Windows Notepad could not be found."));
-            QTest::qWait(200);
-            QVERIFY(!QFile::exists(record));
-        }
+        QVERIFY(f.messages.empty());
+        QCOMPARE(WaitForRecord(record),
+                 QByteArrayList({folder ? "windir" : "beside", "1",
+                                 QFile::encodeName(BesideProgram("tst_help.txt"))}));
     }
 
     void aboutBoxTexts()
