@@ -7,9 +7,17 @@
 #include <QKeyEvent>
 #include <map>
 #include <xcb/xcb.h>
-#define explicit explicit_ // a field of that name, in a C header
+// The header names a field "explicit", which C++ keeps for itself.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
+#define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 namespace platform {
 namespace {
