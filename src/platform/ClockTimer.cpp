@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
-#include <string>
-#include <string_view>
 #include <sys/timerfd.h>
 #include <unistd.h>
 #include <utility>
@@ -35,18 +32,6 @@ bool Drain(int fd, bool stepTold)
         errno = ECANCELED;
     }
     return bytes == sizeof expirations || (bytes < 0 && errno == ECANCELED);
-}
-
-// Whether the kernel holds the timer as one to tell of a step of its clock:
-// the flags /proc shows for it, in octal, include TFD_TIMER_CANCEL_ON_SET.
-bool KernelTellsOfSteps(int fd)
-{
-    std::ifstream info("/proc/self/fdinfo/" + std::to_string(fd));
-    const std::string_view key = "settime flags:";
-    for (std::string line; std::getline(info, line);)
-        if (line.starts_with(key))
-            return std::stoi(line.substr(key.size()), nullptr, 8) & TFD_TIMER_CANCEL_ON_SET;
-    return false;
 }
 
 timespec ToTimespec(std::chrono::nanoseconds t)
@@ -179,8 +164,6 @@ void ClockTimer::TellOfStep()
         QMetaObject::invokeMethod(this, &ClockTimer::Fire, Qt::QueuedConnection);
         return;
     }
-    if (!KernelTellsOfSteps(wallFd_))
-        return;
     stepTold_ = true;
     const itimerspec due{{}, {0, 1}};
     timerfd_settime(wallFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &due, nullptr);

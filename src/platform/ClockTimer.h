@@ -65,9 +65,9 @@ private:
 };
 
 // Tests that replaced the wall clock (SetClock) and set it tell every timer
-// so the way the kernel tells of a step of the system's clock: a wall timer
-// the kernel holds as one to tell turns readable, and its read fails with
-// ECANCELED.
+// so the way the kernel tells a wall timer armed with TFD_TIMER_CANCEL_ON_SET
+// of a step of the system's clock: it turns readable, and its read fails
+// with ECANCELED.
 void NotifyClockStep();
 
 } // namespace platform
