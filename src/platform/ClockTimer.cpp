@@ -82,16 +82,17 @@ void ClockTimer::Start(const ClockChange& next)
     active_ = true;
     std::optional<StepFreeTime> stepFreeAt = next.stepFreeAt;
     if (!fallback_) {
-        // While counting, a hundred ticks a second end the same second: the
-        // wall timer armed for it stays as it is. A zero instant would disarm
-        // it: an instant passed fires at once.
+        // Ticks whose wall span ends alike (a hundred a second while
+        // counting) leave the wall timer armed as it is. A zero instant would
+        // disarm it: an instant passed fires at once.
         const itimerspec wall{{}, ToTimespec(std::max(next.wallUntil, WallTime(1)))};
         if (wallArmedFor_ == next.wallUntil ||
             timerfd_settime(wallFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &wall, nullptr) ==
                 0) {
             wallArmedFor_ = next.wallUntil;
             // The kernel tells only of steps after the timer is set: after a
-            // step back since the reading, what shows is ahead of the clock.
+            // step back past the span's start since the reading, what shows
+            // is ahead of the clock.
             if (WallNow() < next.wallFrom)
                 stepFreeAt = StepFreeNow();
             itimerspec stepFree{};
