@@ -177,7 +177,7 @@ void TMainForm1::CreateTimer()
     // Each tick arms it again for the next moment a display can change; a tick
     // in between would change nothing. The first comes at once.
     AddComponent(Timer1, ComponentKind::Timer);
-    Timer1->Start(platform::StepFreeNow());
+    Timer1->Start();
 }
 
 void TMainForm1::CreateMenu()
@@ -246,8 +246,8 @@ void TMainForm1::TickTimer1()
     // in which the displays go on changing.
     const platform::WallTime wallNow = platform::WallNow();
     const platform::StepFreeTime stepFreeNow = platform::StepFreeNow();
-    Timer1->Start(wallNow, NextHundredth(platform::TextOf(*Control_Label) == CountingFlag,
-                                         Stopwatch, stepFreeNow));
+    Timer1->Start(NextDisplayChange(platform::TextOf(*Control_Label) == CountingFlag, Stopwatch,
+                                    wallNow, stepFreeNow));
     platform::Guarded([&] { Timer1Timer(wallNow, stepFreeNow); });
 }
 

@@ -101,6 +101,8 @@ void Timer1Timer(const TickControls& c, StopwatchState& state, DateTimeLineCache
     platform::SetText(c.Elapsed_Time_In_Sec_Edit, ElapsedSecondsText(whole));
 }
 
+namespace {
+
 std::optional<platform::StepFreeTime> NextHundredth(bool counting, const StopwatchState& state,
                                                     platform::StepFreeTime stepFreeNow)
 {
@@ -114,4 +116,16 @@ std::optional<platform::StepFreeTime> NextHundredth(bool counting, const Stopwat
     // Waking takes longer than the half microsecond this may be early by.
     return stepFreeNow + std::chrono::round<std::chrono::microseconds>(
                              std::chrono::duration<double, std::centi>(toNext));
+}
+
+} // namespace
+
+platform::ClockChange NextDisplayChange(bool counting, const StopwatchState& state,
+                                        platform::WallTime wallNow,
+                                        platform::StepFreeTime stepFreeNow)
+{
+    // Local time differs from UTC by whole seconds, so its seconds turn
+    // together, and the line shows whole seconds.
+    const auto second = std::chrono::floor<std::chrono::seconds>(wallNow);
+    return {second, second + std::chrono::seconds(1), NextHundredth(counting, state, stepFreeNow)};
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "MeasurementCycle.h"
+#include "platform/ClockTimer.h"
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -48,8 +48,10 @@ struct DateTimeLineCache {
 void Timer1Timer(const TickControls& controls, StopwatchState& state, DateTimeLineCache& cache,
                  platform::DateTime now, platform::StepFreeTime stepFreeNow);
 
-// While counting, the step-free instant at which the shown total next
-// changes: its next whole hundredth, to the nearest microsecond. None when
-// not counting, so that the timer waits for the date-time line's next second.
-std::optional<platform::StepFreeTime> NextHundredth(bool counting, const StopwatchState& state,
-                                                    platform::StepFreeTime stepFreeNow);
+// When the displays next change, as of the readings of the clocks they show:
+// the date-time line when the wall clock leaves that reading's whole second,
+// and while counting the total at its next whole hundredth of the step-free
+// clock, to the nearest microsecond.
+platform::ClockChange NextDisplayChange(bool counting, const StopwatchState& state,
+                                        platform::WallTime wallNow,
+                                        platform::StepFreeTime stepFreeNow);

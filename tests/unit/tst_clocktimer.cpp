@@ -36,7 +36,23 @@ QStringList KernelTimers()
     return timers;
 }
 
+// What shows the wall clock's second of that reading, and a step-free
+// reading that changes at the given instant.
+platform::ClockChange SecondOf(platform::WallTime reading,
+                               std::optional<platform::StepFreeTime> stepFreeAt = std::nullopt)
+{
+    const auto second = std::chrono::floor<std::chrono::seconds>(reading);
+    return {second, second + std::chrono::seconds(1), stepFreeAt};
+}
+
+// Far enough off that the timer fires before it only for another reason.
+constexpr std::chrono::hours FarOff{1};
+
+enum class Shown { Nothing, AheadOfTheClock, TheSecondJustFiredFor };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Shown)
 
 class TestClockTimer : public QObject {
     Q_OBJECT
@@ -49,47 +65,70 @@ private slots:
     {
         const QStringList before = KernelTimers();
         platform::ClockTimer timer(nullptr);
-        timer.Start(platform::StepFreeNow() + std::chrono::seconds(5));
+        timer.Start(
+            SecondOf(platform::WallNow(), platform::StepFreeNow() + std::chrono::seconds(5)));
         QStringList added = KernelTimers();
         for (const QString& t : before)
             added.removeOne(t);
         QCOMPARE(added, QStringList({"0 03", "7 01"}));
     }
 
-    void firesAtTheWallClocksNextWholeSecond()
+    void firesWhenTheWallClockLeavesTheShownSecond()
     {
         platform::ClockTimer timer(nullptr);
         QSignalSpy fired(&timer, &platform::ClockTimer::Timeout);
-        const auto started = platform::WallNow();
-        timer.Start();
+        const platform::ClockChange shown = SecondOf(platform::WallNow());
+        timer.Start(shown);
         QVERIFY(fired.wait(2000));
-        const auto second =
-            std::chrono::floor<std::chrono::seconds>(started) + std::chrono::seconds(1);
-        QVERIFY(platform::WallNow() >= second);
+        QVERIFY(platform::WallNow() >= shown.wallUntil);
         QVERIFY(!timer.IsActive());
     }
 
-    // Started just after a whole second, so that the step-free instant comes first.
     void firesAtTheStepFreeInstant()
     {
         platform::ClockTimer timer(nullptr);
         QSignalSpy fired(&timer, &platform::ClockTimer::Timeout);
-        timer.Start();
-        QVERIFY(fired.wait(2000));
+        const platform::WallTime now = platform::WallNow();
         const platform::StepFreeTime at = platform::StepFreeNow() + std::chrono::milliseconds(30);
-        timer.Start(at);
+        timer.Start({now, now + FarOff, at});
         QVERIFY(fired.wait(500));
         QVERIFY(platform::StepFreeNow() >= at);
-        QCOMPARE(fired.count(), 2);
+        QCOMPARE(fired.count(), 1);
     }
 
-    // The clock stepped back between the tick's reading and the arming, which
-    // the kernel does not tell: what shows is ahead, to be shown again at once.
-    void aReadingAheadOfTheClockFiresAtOnce()
+    // What shows is no longer what the clock shows when the timer is armed:
+    // to be shown again at once.
+    void firesAtOnceWhereWhatShowsIsPast_data()
     {
+        QTest::addColumn<Shown>("shown");
+        QTest::newRow("nothing shown yet") << Shown::Nothing;
+        // The clock set back between the tick's reading and the arming,
+        // which the kernel does not tell.
+        QTest::newRow("the shown second ahead of the clock") << Shown::AheadOfTheClock;
+        // A tick read the clock set back by less than a second after the
+        // wall timer fired: the instant it was armed for has passed.
+        QTest::newRow("the second just fired for shown again") << Shown::TheSecondJustFiredFor;
+    }
+
+    void firesAtOnceWhereWhatShowsIsPast()
+    {
+        QFETCH(Shown, shown);
         platform::ClockTimer timer(nullptr);
         QSignalSpy fired(&timer, &platform::ClockTimer::Timeout);
-        timer.Start(platform::WallNow() + std::chrono::seconds(10), std::nullopt);
+        const platform::WallTime now = platform::WallNow();
+        switch (shown) {
+        case Shown::Nothing:
+            timer.Start();
+            break;
+        case Shown::AheadOfTheClock:
+            timer.Start(SecondOf(now + std::chrono::seconds(10)));
+            break;
+        case Shown::TheSecondJustFiredFor:
+            timer.Start(SecondOf(now));
+            QVERIFY(fired.wait(2000));
+            timer.Start(SecondOf(now));
+            break;
+        }
         QVERIFY(fired.wait(500));
     }
 
@@ -100,7 +139,8 @@ private slots:
             [] { return platform::StepFreeTime(std::chrono::hours(1'000'000)); });
         platform::ClockTimer timer(nullptr);
         QSignalSpy fired(&timer, &platform::ClockTimer::Timeout);
-        timer.Start(std::chrono::hours(1'000'000));
+        const platform::WallTime now = platform::WallNow();
+        timer.Start({now, now + FarOff, std::chrono::hours(1'000'000)});
         const bool firedAtOnce = fired.wait(500);
         platform::SetStepFreeClock({});
         QVERIFY(firedAtOnce);
@@ -114,34 +154,34 @@ private slots:
         int fired = 0;
         connect(&timer, &platform::ClockTimer::Timeout, &timer, [&] {
             ++fired;
-            timer.Start(platform::StepFreeNow() + std::chrono::hours(1));
+            timer.Start(SecondOf(platform::WallNow(), platform::StepFreeNow() + FarOff));
         });
-        timer.Start(platform::StepFreeNow());
-        const auto second =
-            std::chrono::floor<std::chrono::seconds>(platform::WallNow()) + std::chrono::seconds(1);
-        while (platform::WallNow() < second + std::chrono::milliseconds(5))
+        const platform::ClockChange shown = SecondOf(platform::WallNow(), platform::StepFreeNow());
+        timer.Start(shown);
+        while (platform::WallNow() < shown.wallUntil + std::chrono::milliseconds(5))
             usleep(1000);
         QTest::qWait(50);
         QCOMPARE(fired, 1);
         QVERIFY(timer.IsActive());
     }
 
+    // Told of a step the way the kernel tells of one, through the wall
+    // timer's descriptor: the started timer fires long before its instant.
     void aStepFiresAtOnceAndOnlyAStartedTimer()
     {
         platform::ClockTimer started(nullptr);
         platform::ClockTimer stopped(nullptr);
         QSignalSpy startedFired(&started, &platform::ClockTimer::Timeout);
         QSignalSpy stoppedFired(&stopped, &platform::ClockTimer::Timeout);
-        started.Start();
-        QVERIFY(startedFired.wait(2000));
-        started.Start();
-        stopped.Start(platform::StepFreeNow());
+        const platform::WallTime now = platform::WallNow();
+        started.Start({now, now + FarOff, std::nullopt});
+        stopped.Start(SecondOf(now, platform::StepFreeNow()));
         stopped.Stop();
         platform::NotifyClockStep();
-        QVERIFY(startedFired.wait(50));
+        QVERIFY(startedFired.wait(1000));
         QTest::qWait(20);
         QCOMPARE(stoppedFired.count(), 0);
-        QCOMPARE(startedFired.count(), 2);
+        QCOMPARE(startedFired.count(), 1);
     }
 };
 

@@ -139,8 +139,10 @@ private slots:
         MainFormFixture f;
         f.form.ShowForm();
         QSignalSpy ticks(f.form.Timer1, &platform::ClockTimer::Timeout);
+        // The first tick comes at once; just after the next, at a whole second
+        // of its own, the timer's next is far off.
         f.form.Timer1->Start();
-        // Just after a tick of its own, the timer's next is far off.
+        QVERIFY(ticks.wait());
         QVERIFY(ticks.wait());
         const QString before = f.form.Date_Time_Edit->text();
         f.now += step / 86'400;
@@ -189,36 +191,54 @@ private slots:
         QCOMPARE(display->text(), shown);
     }
 
-    void nextHundredth_data()
+    // The date-time line changes as the wall clock leaves the whole second of
+    // the reading it shows; while counting, the total at its next hundredth.
+    void nextDisplayChange_data()
     {
         QTest::addColumn<bool>("counting");
         QTest::addColumn<double>("total");         // hundredths, at the last tick
         QTest::addColumn<double>("sinceLastTick"); // milliseconds
         QTest::addColumn<int>("wait");             // microseconds from now, or -1: none
-        QTest::newRow("not counting") << false << 0.0 << 0.0 << -1;
-        QTest::newRow("not counting, a total never changes") << false << 12.3 << 5.0 << -1;
-        QTest::newRow("3.2 ms to the hundredth") << true << 123.68 << 0.0 << 3200;
-        QTest::newRow("0.3 ms to the hundredth") << true << 123.97 << 0.0 << 300;
-        QTest::newRow("on a hundredth") << true << 124.0 << 0.0 << 10'000;
-        QTest::newRow("since the last tick") << true << 100.0 << 12.34 << 7660;
-        QTest::newRow("to the nearest microsecond") << true << 123.68004 << 0.0 << 3200;
-        QTest::newRow("no number") << true << qQNaN() << 0.0 << -1;
+        QTest::addColumn<qint64>("wallNow");       // milliseconds since 1970
+        QTest::addColumn<qint64>("second");        // the one shown, seconds since 1970
+        const qint64 into = 1'798'000'000'250;
+        const qint64 shown = 1'798'000'000;
+        QTest::newRow("not counting") << false << 0.0 << 0.0 << -1 << into << shown;
+        QTest::newRow("not counting, a total never changes")
+            << false << 12.3 << 5.0 << -1 << into << shown;
+        QTest::newRow("3.2 ms to the hundredth") << true << 123.68 << 0.0 << 3200 << into << shown;
+        QTest::newRow("0.3 ms to the hundredth") << true << 123.97 << 0.0 << 300 << into << shown;
+        QTest::newRow("on a hundredth") << true << 124.0 << 0.0 << 10'000 << into << shown;
+        QTest::newRow("since the last tick") << true << 100.0 << 12.34 << 7660 << into << shown;
+        QTest::newRow("to the nearest microsecond")
+            << true << 123.68004 << 0.0 << 3200 << into << shown;
+        QTest::newRow("no number") << true << qQNaN() << 0.0 << -1 << into << shown;
+        QTest::newRow("on a whole second") << false << 0.0 << 0.0 << -1 << shown * 1000 << shown;
+        QTest::newRow("the last millisecond of a second")
+            << false << 0.0 << 0.0 << -1 << shown * 1000 + 999 << shown;
+        QTest::newRow("before 1970") << false << 0.0 << 0.0 << -1 << qint64(-1'500) << qint64(-2);
     }
 
-    void nextHundredth()
+    void nextDisplayChange()
     {
         QFETCH(bool, counting);
         QFETCH(double, total);
         QFETCH(double, sinceLastTick);
         QFETCH(int, wait);
+        QFETCH(qint64, wallNow);
+        QFETCH(qint64, second);
         const platform::StepFreeTime now = std::chrono::hours(50);
         const StopwatchState state{
             total, now - std::chrono::round<std::chrono::nanoseconds>(
                              std::chrono::duration<double, std::milli>(sinceLastTick))};
-        const auto next = NextHundredth(counting, state, now);
-        QCOMPARE(next.has_value(), wait >= 0);
-        if (next)
-            QCOMPARE(std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now).count(),
+        const platform::ClockChange next =
+            NextDisplayChange(counting, state, std::chrono::milliseconds(wallNow), now);
+        QCOMPARE(next.wallFrom, platform::WallTime(std::chrono::seconds(second)));
+        QCOMPARE(next.wallUntil, platform::WallTime(std::chrono::seconds(second + 1)));
+        QCOMPARE(next.stepFreeAt.has_value(), wait >= 0);
+        if (next.stepFreeAt)
+            QCOMPARE(std::chrono::duration_cast<std::chrono::nanoseconds>(*next.stepFreeAt - now)
+                         .count(),
                      wait * 1000LL);
     }
 
@@ -242,7 +262,7 @@ private slots:
             armedDuringReport = f.form.Timer1->IsActive();
         });
         QSignalSpy ticks(f.form.Timer1, &platform::ClockTimer::Timeout);
-        f.form.Timer1->Start(f.stepFreeNow);
+        f.form.Timer1->Start();
         QTRY_COMPARE(f.messages.size(), 1u);
         QCOMPARE(platform::ToQString(f.messages[0].text), "The clock failed.");
         QVERIFY(armedDuringReport);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <sys/timerfd.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -20,11 +21,16 @@ std::vector<ClockTimer*>& Timers()
 
 // Clears what woke the notifier, and says whether the timer came due or the
 // clock was set. Nothing to read is a wake-up queued in the same poll as the
-// other timer's, whose tick has started the timer again since.
-bool Drain(int fd)
+// other timer's, whose tick has started the timer again since. A step a test
+// told of reads as the kernel's notice of one does.
+bool Drain(int fd, bool stepTold)
 {
     std::uint64_t expirations = 0;
-    const ssize_t bytes = read(fd, &expirations, sizeof expirations);
+    ssize_t bytes = read(fd, &expirations, sizeof expirations);
+    if (stepTold) {
+        bytes = -1;
+        errno = ECANCELED;
+    }
     return bytes == sizeof expirations || (bytes < 0 && errno == ECANCELED);
 }
 
@@ -32,12 +38,6 @@ timespec ToTimespec(std::chrono::nanoseconds t)
 {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(t);
     return {time_t(seconds.count()), long((t - seconds).count())};
-}
-
-// Local time differs from UTC by whole seconds, so its seconds turn together.
-WallTime NextWholeSecond(WallTime reading)
-{
-    return std::chrono::floor<std::chrono::seconds>(reading) + std::chrono::seconds(1);
 }
 
 } // namespace
@@ -54,13 +54,13 @@ ClockTimer::ClockTimer(QObject* parent) : QObject(parent)
     wallNotifier_ = new QSocketNotifier(wallFd_, QSocketNotifier::Read, this);
     stepFreeNotifier_ = new QSocketNotifier(stepFreeFd_, QSocketNotifier::Read, this);
     connect(wallNotifier_, &QSocketNotifier::activated, this, [this] {
-        if (Drain(wallFd_)) {
+        if (Drain(wallFd_, std::exchange(stepTold_, false))) {
             wallArmedFor_.reset();
             Fire();
         }
     });
     connect(stepFreeNotifier_, &QSocketNotifier::activated, this, [this] {
-        if (Drain(stepFreeFd_))
+        if (Drain(stepFreeFd_, false))
             Fire();
     });
 }
@@ -71,32 +71,34 @@ ClockTimer::~ClockTimer()
     CloseKernelTimers();
 }
 
-void ClockTimer::Start(std::optional<StepFreeTime> until)
+void ClockTimer::Start()
 {
-    Start(WallNow(), until);
+    const WallTime now = WallNow();
+    Start({now, now, std::nullopt});
 }
 
-void ClockTimer::Start(WallTime shown, std::optional<StepFreeTime> until)
+void ClockTimer::Start(const ClockChange& next)
 {
     active_ = true;
-    const WallTime secondEnds = NextWholeSecond(shown);
+    std::optional<StepFreeTime> stepFreeAt = next.stepFreeAt;
     if (!fallback_) {
-        // While counting, a hundred ticks a second end the same second: the
-        // wall timer armed for it stays as it is.
-        const itimerspec wall{{}, ToTimespec(secondEnds)};
-        if (wallArmedFor_ == secondEnds ||
+        // Ticks whose wall span ends alike (a hundred a second while
+        // counting) leave the wall timer armed as it is. A zero instant would
+        // disarm it: an instant passed fires at once.
+        const itimerspec wall{{}, ToTimespec(std::max(next.wallUntil, WallTime(1)))};
+        if (wallArmedFor_ == next.wallUntil ||
             timerfd_settime(wallFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &wall, nullptr) ==
                 0) {
-            wallArmedFor_ = secondEnds;
+            wallArmedFor_ = next.wallUntil;
             // The kernel tells only of steps after the timer is set: after a
-            // step back since the reading, what shows is ahead of the clock.
-            if (WallNow() < shown)
-                until = StepFreeNow();
-            // A zero instant would disarm it: an instant passed fires at once.
+            // step back past the span's start since the reading, what shows
+            // is ahead of the clock.
+            if (WallNow() < next.wallFrom)
+                stepFreeAt = StepFreeNow();
             itimerspec stepFree{};
-            if (until)
-                stepFree.it_value =
-                    ToTimespec(std::max(KernelStepFreeTime(*until), std::chrono::nanoseconds(1)));
+            if (stepFreeAt)
+                stepFree.it_value = ToTimespec(
+                    std::max(KernelStepFreeTime(*stepFreeAt), std::chrono::nanoseconds(1)));
             timerfd_settime(stepFreeFd_, TFD_TIMER_ABSTIME, &stepFree, nullptr);
             return;
         }
@@ -105,9 +107,9 @@ void ClockTimer::Start(WallTime shown, std::optional<StepFreeTime> until)
     using std::chrono::ceil;
     using std::chrono::milliseconds;
     milliseconds wait =
-        std::clamp(ceil<milliseconds>(secondEnds - WallNow()), milliseconds(0), MaxStepWait);
-    if (until)
-        wait = std::clamp(ceil<milliseconds>(*until - StepFreeNow()), milliseconds(0), wait);
+        std::clamp(ceil<milliseconds>(next.wallUntil - WallNow()), milliseconds(0), MaxStepWait);
+    if (stepFreeAt)
+        wait = std::clamp(ceil<milliseconds>(*stepFreeAt - StepFreeNow()), milliseconds(0), wait);
     fallback_->start(wait);
 }
 
@@ -155,11 +157,23 @@ void ClockTimer::UseFallback()
     connect(fallback_, &QTimer::timeout, this, &ClockTimer::Fire);
 }
 
+// As the kernel tells a timer of a step: it turns readable, here by coming
+// due at once, and its read reports the step.
+void ClockTimer::TellOfStep()
+{
+    if (fallback_) {
+        QMetaObject::invokeMethod(this, &ClockTimer::Fire, Qt::QueuedConnection);
+        return;
+    }
+    stepTold_ = true;
+    const itimerspec due{{}, {0, 1}};
+    timerfd_settime(wallFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &due, nullptr);
+}
+
 void NotifyClockStep()
 {
     for (ClockTimer* timer : Timers())
-        QMetaObject::invokeMethod(
-            timer, [timer] { timer->Fire(); }, Qt::QueuedConnection);
+        timer->TellOfStep();
 }
 
 } // namespace platform
