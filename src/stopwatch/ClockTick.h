@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MeasurementCycle.h"
-#include "platform/ClockTimer.h"
+#include "platform/system/ClockTimer.h"
 
 #include <chrono>
 #include <cstdint>
