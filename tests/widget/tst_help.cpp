@@ -357,10 +357,10 @@ private slots:
         MainFormFixture f;
         f.form.ShowForm();
         f.form.Timer1->Start();
-        const QString before = f.form.Date_Time_Edit->text();
+        QTRY_COMPARE(f.form.Date_Time_Edit->text(), " Tue, 22 Dec 2026 @ 10:00:00");
         WhileAboutBoxOpen(f, [&] {
             f.AdvanceClock(2);
-            QTRY_VERIFY(f.form.Date_Time_Edit->text() != before);
+            QTRY_COMPARE(f.form.Date_Time_Edit->text(), " Tue, 22 Dec 2026 @ 10:00:02");
             QVERIFY(!f.form.isEnabled() || QApplication::activeModalWidget() == &f.aboutBox);
         });
     }
