@@ -181,7 +181,6 @@ void TAboutBox::CreateComponents()
     find(OKButton, "OKButton");
     find(Hidden_EditBox, "Hidden_EditBox");
 
-    OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     // The default button while no other button has the focus: a focused copy
     // button takes Enter itself, as it takes Space.
     OKButton->setDefault(true);
@@ -245,6 +244,8 @@ void TAboutBox::showEvent(QShowEvent* event)
     // afterwards it reopens where it was.
     if (!shownBefore_) {
         shownBefore_ = true;
+        // Set here, not at start-up: the style's icon loads the icon theme.
+        OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
         const QRect screen = (QGuiApplication::primaryScreen())->availableGeometry();
         const QMargins frame = platform::FrameMargins(*this);
         const QSize outer = size().grownBy(frame);

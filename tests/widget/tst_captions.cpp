@@ -61,7 +61,11 @@ private slots:
             ResizeOuter(f.form, QSize(600, 500));
             ResizeOuter(f.form, QSize(374, 313));
         }
+        // The box as it is shown, its OK glyph taking room beside the caption.
+        f.aboutBox.show();
+        QVERIFY(!f.aboutBox.OKButton->icon().isNull());
         QStringList cut = CutCaptions(f.aboutBox);
+        f.aboutBox.OKButton->click();
         // Each caption of the measurement cycle in turn.
         for (int click = 0; click < 3; ++click) {
             cut << CutCaptions(f.form);

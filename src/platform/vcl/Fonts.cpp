@@ -1,7 +1,9 @@
 #include "Fonts.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QStringList>
 #include <algorithm>
 
 namespace platform {
@@ -15,14 +17,34 @@ const QString DesignFace = QStringLiteral("Liberation Sans");
 const QString Sample = QStringLiteral("The quick brown fox jumps over the lazy dog");
 constexpr double ArialSampleEms[] = {19.7873, 21.3912};
 
+// Faces of Arial's widths: the design's, and those fontconfig may answer
+// with in its place for their metrics.
+const QStringList ArialWidthFaces = {DesignFace, QStringLiteral("Arimo"), QStringLiteral("Arial")};
+
+// Whether the face that answers for the design's, regular or bold, is one of
+// Arial's widths itself: a bold drawn from a regular face is not.
+bool AnswersWithArialWidths(bool bold)
+{
+    QFont face(DesignFace);
+    face.setPixelSize(13);
+    face.setBold(bold);
+    const QFontInfo answer(face);
+    return ArialWidthFaces.contains(answer.family()) &&
+           answer.styleName().contains(QLatin1String("Bold")) == bold;
+}
+
 // The stretch that narrows the face drawn in place of the design's to
 // Arial's widths, regular and bold alike; 100 where it is no wider (within
-// a hundredth), as where Liberation Sans is installed.
+// a hundredth), as where Liberation Sans is installed. Measuring a face at
+// this size costs more than the rest of the window's fonts: only a face of
+// unknown widths is measured.
 int DesignStretch()
 {
     static const int stretch = [] {
         double narrowest = 1;
         for (const bool bold : {false, true}) {
+            if (AnswersWithArialWidths(bold))
+                continue;
             QFont face(DesignFace);
             face.setPixelSize(1000);
             face.setBold(bold);
